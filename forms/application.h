@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/services.h"
+
+namespace forms {
+
+class Form;
+class FormWidget;
+
+// Creates the program's windows hidden, owns them to the end, knows the main
+// window (the first one created) and runs the event loop until it closes.
+class Application {
+public:
+    explicit Application(Services services);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Constructs the window, runs its FormCreate and keeps it; the first is the main window.
+    template <class F, class... Args>
+    F& CreateForm(Args&&... args) {
+        auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
+        F& ref = *form;
+        Adopt(std::move(form));
+        return ref;
+    }
+
+    Form* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    const std::vector<std::unique_ptr<Form>>& Forms() const { return forms_; }
+    Form* FindForm(const std::string& name) const;
+    std::vector<std::string> VisibleForms() const;
+
+    // Shows the main window and runs the event loop until the main window closes.
+    int Run();
+    // True once the main window has closed: the program is over.
+    bool Terminated() const { return terminated_; }
+
+    Services& services() { return services_; }
+    Dialogs& dialogs() { return *services_.dialogs; }
+    Clock& clock() { return *services_.clock; }
+    Random& random() { return *services_.random; }
+    Shell& shell() { return *services_.shell; }
+
+    // Runs a handler; an exception that escapes it is shown in the error box.
+    void Guard(const std::function<void()>& handler);
+
+    // The window whose activation was last reported, as the class library keeps it.
+    Form* ActiveForm() const { return active_; }
+
+private:
+    friend class Form;
+    friend class FormWidget;
+    void Adopt(std::unique_ptr<Form> form);
+    // Raw activation of a window of ours, from Qt or from Show; filtered to the rule
+    // "a window activates when it becomes the program's active window".
+    void Activated(Form& form);
+    void Hidden(Form& form);
+    void MainClosed();
+
+    Services services_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* active_ = nullptr;
+    bool terminated_ = false;
+    bool running_ = false;
+};
+
+}  // namespace forms

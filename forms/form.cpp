@@ -1,0 +1,234 @@
+#include "forms/form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMoveEvent>
+#include <QPalette>
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form_widget.h"
+
+namespace forms {
+namespace {
+
+// The frame that a window manager adds around the client area, taken as fixed so
+// that a window's layout is the same on every desktop and offscreen.
+constexpr int kFrameLeft = 8, kFrameTop = 31, kFrameRight = 8, kFrameBottom = 8;
+constexpr int kFrameWidth = kFrameLeft + kFrameRight;
+constexpr int kFrameHeight = kFrameTop + kFrameBottom;
+
+}  // namespace
+
+FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
+
+bool FormWidget::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
+    return QWidget::event(event);
+}
+
+void FormWidget::closeEvent(QCloseEvent* event) {
+    // The layer hides or ends the program itself; Qt only reports the request.
+    event->ignore();
+    form_.CloseRequested();
+}
+
+void FormWidget::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    form_.Moved();
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (const auto& c : form_.Controls()) {
+            auto* b = dynamic_cast<Button*>(c.get());
+            if (b != nullptr && b->IsDefault() && b->Visible() && b->Enabled()) {
+                b->Click();
+                return;
+            }
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)), widget_(new FormWidget(*this)) {
+    widget_->setObjectName(QString::fromStdString(name_));
+    widget_->setAttribute(Qt::WA_QuitOnClose, false);
+    width_ = widget_->width() + kFrameWidth;
+    height_ = widget_->height() + kFrameHeight;
+    left_ = widget_->x();
+    top_ = widget_->y();
+    ApplyFlags();
+}
+
+Form::~Form() {
+    controls_.clear();
+    delete widget_;
+}
+
+QWidget* Form::Widget() const { return widget_; }
+
+void Form::Show() {
+    if (app_.Terminated()) return;
+    if (!widget_->isVisible()) {
+        app_.Guard([&] { FormShow(); });
+        widget_->move(left_, top_);
+        widget_->show();
+    }
+    widget_->raise();
+    widget_->activateWindow();
+    // Offscreen and under some window managers Qt reports activation late or not at
+    // all; the program's own move to a window is its activation.
+    app_.Activated(*this);
+}
+
+void Form::Hide() {
+    if (widget_->isVisible()) {
+        left_ = widget_->x();
+        top_ = widget_->y();
+    }
+    widget_->hide();
+    app_.Hidden(*this);
+}
+
+void Form::Close() { CloseRequested(); }
+
+bool Form::CloseRequested() {
+    if (closing_) return false;
+    closing_ = true;
+    const bool isMain = app_.MainForm() == this;
+    CloseAction action = isMain ? CloseAction::Free : CloseAction::Hide;
+    app_.Guard([&] { FormClose(action); });
+    closing_ = false;
+    if (action == CloseAction::None) return false;
+    Hide();
+    if (isMain) app_.MainClosed();
+    return true;
+}
+
+bool Form::Visible() const { return widget_->isVisible(); }
+void Form::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
+
+int Form::Left() const { return widget_->isVisible() ? widget_->x() : left_; }
+int Form::Top() const { return widget_->isVisible() ? widget_->y() : top_; }
+int Form::Width() const { return width_; }
+int Form::Height() const { return height_; }
+int Form::ClientWidth() const { return width_ - kFrameWidth; }
+int Form::ClientHeight() const { return height_ - kFrameHeight; }
+
+void Form::SetLeft(int left) {
+    left_ = left;
+    top_ = Top();
+    widget_->move(left_, top_);
+}
+
+void Form::SetTop(int top) {
+    left_ = Left();
+    top_ = top;
+    widget_->move(left_, top_);
+}
+
+void Form::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    widget_->move(left_, top_);
+    ApplyGeometry();
+}
+
+void Form::SetClientSize(int width, int height) {
+    width_ = width + kFrameWidth;
+    height_ = height + kFrameHeight;
+    ApplyGeometry();
+}
+
+void Form::ApplyGeometry() {
+    const QSize client(ClientWidth(), ClientHeight());
+    if (border_ == BorderStyle::Sizeable) {
+        widget_->setMinimumSize(0, 0);
+        widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget_->resize(client);
+    } else {
+        widget_->setFixedSize(client);
+    }
+}
+
+void Form::Moved() {
+    if (movable_ || !widget_->isVisible()) return;
+    if (widget_->x() != left_ || widget_->y() != top_) widget_->move(left_, top_);
+}
+
+void Form::SetCaption(const std::string& caption) { widget_->setWindowTitle(QString::fromStdString(caption)); }
+std::string Form::Caption() const { return widget_->windowTitle().toStdString(); }
+
+void Form::SetColor(Color color) {
+    QPalette p = widget_->palette();
+    p.setColor(QPalette::Window, QColor(color.r, color.g, color.b));
+    widget_->setPalette(p);
+    widget_->setAutoFillBackground(true);
+}
+
+Color Form::GetColor() const {
+    const QColor c = widget_->palette().color(QPalette::Window);
+    return Color{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                 static_cast<std::uint8_t>(c.blue())};
+}
+
+void Form::SetFontPoints(int points) {
+    QFont f = widget_->font();
+    f.setPointSize(points);
+    widget_->setFont(f);
+}
+
+void Form::SetFontPixels(int pixels) {
+    QFont f = widget_->font();
+    f.setPixelSize(pixels);
+    widget_->setFont(f);
+}
+
+int Form::FontPoints() const {
+    const QFont f = widget_->font();
+    return f.pointSize() > 0 ? f.pointSize() : qRound(f.pixelSize() * 72.0 / 96.0);
+}
+
+void Form::SetBorderStyle(BorderStyle style) {
+    border_ = style;
+    ApplyFlags();
+    ApplyGeometry();
+}
+
+void Form::SetSystemMenu(bool on) {
+    systemMenu_ = on;
+    ApplyFlags();
+}
+
+void Form::SetMovable(bool movable) {
+    movable_ = movable;
+    left_ = Left();
+    top_ = Top();
+}
+
+void Form::ApplyFlags() {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (systemMenu_) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (border_ != BorderStyle::Dialog) flags |= Qt::WindowMinimizeButtonHint;
+        if (border_ == BorderStyle::Sizeable) flags |= Qt::WindowMaximizeButtonHint;
+    }
+    const bool visible = widget_->isVisible();
+    widget_->setWindowFlags(flags);
+    if (visible) widget_->show();
+}
+
+QWidget* Form::ParentFor(Control* parent) const { return parent != nullptr ? parent->Widget() : widget_; }
+
+void Form::Keep(std::unique_ptr<Control> control) { controls_.push_back(std::move(control)); }
+
+Control* Form::Find(std::string_view name) const {
+    for (const auto& c : controls_)
+        if (c->Name() == name) return c.get();
+    return nullptr;
+}
+
+}  // namespace forms

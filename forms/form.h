@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/types.h"
+
+class QWidget;
+
+namespace forms {
+
+class Application;
+class Control;
+class FormWidget;
+
+// A top-level window. Windows are created hidden; closing one that is not the
+// main window only hides it.
+class Form {
+public:
+    Form(Application& app, std::string name);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Application& App() { return app_; }
+
+    virtual void FormCreate() {}
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    // `action` starts as Hide (Free for the main window); set None to refuse.
+    virtual void FormClose(CloseAction& /*action*/) {}
+
+    void Show();
+    void Hide();
+    void Close();
+    bool Visible() const;
+    void SetEnabled(bool enabled);
+
+    // Outer geometry, in screen pixels.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetBounds(int left, int top, int width, int height);
+    // The client area.
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void SetClientSize(int width, int height);
+
+    void SetCaption(const std::string& caption);
+    std::string Caption() const;
+    void SetColor(Color color);
+    Color GetColor() const;
+    // The window font, which every control without a font of its own takes.
+    void SetFontPoints(int points);
+    void SetFontPixels(int pixels);
+    int FontPoints() const;
+    void SetBorderStyle(BorderStyle style);
+    // Without a system menu the title bar has no buttons.
+    void SetSystemMenu(bool on);
+    // A window that cannot be moved stays where the program put it.
+    void SetMovable(bool movable);
+
+    // Creates a control owned by this window, inside `parent` (the window itself when null).
+    template <class C>
+    C& Add(std::string name, Control* parent = nullptr) {
+        auto control = std::make_unique<C>(*this, ParentFor(parent), std::move(name));
+        C& ref = *control;
+        Keep(std::move(control));
+        return ref;
+    }
+    Control* Find(std::string_view name) const;
+    template <class C>
+    C* FindAs(std::string_view name) const {
+        return dynamic_cast<C*>(Find(name));
+    }
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    QWidget* Widget() const;
+
+private:
+    friend class Application;
+    friend class FormWidget;
+    QWidget* ParentFor(Control* parent) const;
+    void Keep(std::unique_ptr<Control> control);
+    void ApplyFlags();
+    void ApplyGeometry();
+    // From the widget: a close request (title bar, Alt+F4, Close()).
+    bool CloseRequested();
+    void Moved();
+
+    Application& app_;
+    std::string name_;
+    FormWidget* widget_;
+    std::vector<std::unique_ptr<Control>> controls_;
+    BorderStyle border_ = BorderStyle::Sizeable;
+    bool systemMenu_ = true;
+    bool movable_ = true;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace forms

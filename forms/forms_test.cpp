@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "forms/picture.h"
+#include "forms/runtime.h"
+#include "forms/testing/testing.h"
+
+namespace forms {
+namespace {
+
+namespace ft = forms::testing;
+
+class CountingForm : public Form {
+public:
+    using Form::Form;
+    void FormActivate() override { ++activations; }
+    int activations = 0;
+};
+
+class ButtonForm : public Form {
+public:
+    using Form::Form;
+    void FormCreate() override {
+        auto& b = Add<Button>("Button1");
+        b.OnClick = [this] {
+            ++clicks;
+            if (throwOnClick) throw std::runtime_error("сбой");
+        };
+        b.SetDefault(true);
+        Add<Edit>("Edit1");
+    }
+    int clicks = 0;
+    bool throwOnClick = false;
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    ft::TestServices services;
+    std::unique_ptr<Application> app = std::make_unique<Application>(services.Take());
+};
+
+TEST_F(FormsTest, ActivationFollowsTheProgramsActiveWindow) {
+    auto& main = app->CreateForm<CountingForm>("Main");
+    auto& other = app->CreateForm<CountingForm>("Other");
+    main.Show();
+    EXPECT_EQ(main.activations, 1);
+    other.Show();
+    EXPECT_EQ(other.activations, 1);
+
+    // A box over the window, closed again, hands activation back to the same window: no new activation.
+    ft::Activate(other);
+    EXPECT_EQ(other.activations, 1);
+
+    // The student clicks the main window and back.
+    ft::Activate(main);
+    ft::Activate(other);
+    EXPECT_EQ(main.activations, 2);
+    EXPECT_EQ(other.activations, 2);
+
+    // Hidden and shown again, a window activates anew.
+    other.Hide();
+    other.Show();
+    EXPECT_EQ(other.activations, 3);
+}
+
+TEST_F(FormsTest, HiddenWindowIsNotActivatedByStrayEvents) {
+    auto& main = app->CreateForm<CountingForm>("Main");
+    ft::Activate(main);
+    EXPECT_EQ(main.activations, 0);
+}
+
+TEST_F(FormsTest, ExceptionInHandlerShowsErrorBoxAndProgramGoesOn) {
+    auto& form = app->CreateForm<ButtonForm>("Main");
+    form.Show();
+    form.throwOnClick = true;
+    ft::Click(ft::Get<Button>(form, "Button1"));
+    ASSERT_EQ(services.dialogs->shown.size(), 1u);
+    EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
+    EXPECT_EQ(services.dialogs->shown[0].text, "сбой");
+    form.throwOnClick = false;
+    ft::Click(ft::Get<Button>(form, "Button1"));
+    EXPECT_EQ(form.clicks, 2);
+}
+
+TEST_F(FormsTest, EnterInAnEditPressesTheDefaultButton) {
+    auto& form = app->CreateForm<ButtonForm>("Main");
+    form.Show();
+    ft::PressEnter(form, &ft::Get<Edit>(form, "Edit1"));
+    EXPECT_EQ(form.clicks, 1);
+}
+
+TEST_F(FormsTest, ClosingTheMainWindowEndsTheProgramOthersOnlyHide) {
+    auto& main = app->CreateForm<CountingForm>("Main");
+    auto& other = app->CreateForm<CountingForm>("Other");
+    main.Show();
+    other.Show();
+    ft::CloseByTitleBar(other);
+    EXPECT_FALSE(other.Visible());
+    EXPECT_FALSE(app->Terminated());
+    main.Close();
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_TRUE(app->VisibleForms().empty());
+}
+
+TEST_F(FormsTest, UnmovableWindowStaysWhereItStands) {
+    auto& main = app->CreateForm<CountingForm>("Main");
+    main.SetBounds(10, 10, 900, 700);
+    main.SetMovable(false);
+    main.Show();
+    ft::Drag(main, 200, 150);
+    EXPECT_EQ(main.Left(), 10);
+    EXPECT_EQ(main.Top(), 10);
+}
+
+TEST_F(FormsTest, RadioButtonsExcludeSiblingsAndCanAllBeCleared) {
+    auto& form = app->CreateForm<CountingForm>("Main");
+    auto& a = form.Add<RadioButton>("RadioButton1");
+    auto& b = form.Add<RadioButton>("RadioButton2");
+    ft::Select(a);
+    ft::Select(b);
+    EXPECT_FALSE(a.Checked());
+    EXPECT_TRUE(b.Checked());
+    b.SetChecked(false);
+    EXPECT_FALSE(a.Checked());
+    EXPECT_FALSE(b.Checked());
+
+    auto& group = form.Add<RadioGroup>("RadioGroup1");
+    group.SetItems({"Нет", "Да"});
+    EXPECT_EQ(group.ItemIndex(), -1);
+    ft::Choose(group, 1);
+    EXPECT_EQ(group.ItemIndex(), 1);
+    group.SetItemIndex(-1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+}
+
+TEST(Memo, SavesBytesWithCrLfBetweenLinesAndNoneAfterTheLast) {
+    ft::TestServices services;
+    Application app(services.Take());
+    auto& form = app.CreateForm<Form>("TForm49");
+    auto& memo = form.Add<Memo>("Memo1");
+    memo.Add("Memo1");
+    memo.Add("\xC8\xE2\xE0\xED\xEE\xE2");  // Иванов in Windows-1251
+    memo.Add(std::string("\x00\x7F", 2));
+    memo.Set(0, "     ");
+    const auto dir = std::filesystem::temp_directory_path() / "forms_memo_test";
+    std::filesystem::create_directories(dir);
+    const auto path = (dir / "out.txt").string();
+    memo.SaveToFile(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string("     \r\n\xC8\xE2\xE0\xED\xEE\xE2\r\n\x00\x7F", 17));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Memo, FailedSaveThrowsAndLeavesNothingBehind) {
+    ft::TestServices services;
+    Application app(services.Take());
+    auto& memo = app.CreateForm<Form>("TForm49").Add<Memo>("Memo1");
+    memo.Add("x");
+    EXPECT_THROW(memo.SaveToFile("/nonexistent-dir/out.txt"), InOutError);
+}
+
+TEST(Runtime, LongTimeOfDurations) {
+    struct Case {
+        double days;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0:00:00"},
+        {(7 * 60 + 35) / 86400.0, "0:07:35"},
+        {10 / 24.0, "10:00:00"},
+        {25 / 24.0, "1:00:00"},                     // a whole day drops out
+        {-(7 * 60 + 35) / 86400.0, "0:07:35"},      // negative: no crash, the size of the fraction
+        {1e300, "0:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        EXPECT_EQ(FormatLongTime(c.days), c.text);
+    }
+}
+
+TEST(Runtime, ShortDateAndDayCount) {
+    EXPECT_EQ(DateTimeFromParts(1899, 12, 30), 0.0);
+    EXPECT_EQ(DateTimeFromParts(2026, 12, 21), 46377.0);
+    EXPECT_EQ(FormatShortDate(DateTimeFromParts(2026, 12, 21, 23, 59, 59)), "21.12.2026");
+    EXPECT_EQ(FormatShortDate(DateTimeFromParts(2027, 1, 5)), "05.01.2027");
+}
+
+TEST(Runtime, Cp1251RoundTripAndRefusal) {
+    const std::string all = "Ёё АЯая №«»—–€";
+    const auto bytes = ToCp1251(all);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, "\xA8\xB8\x20\xC0\xDF\xE0\xFF\x20\xB9\xAB\xBB\x97\x96\x88");
+    EXPECT_EQ(FromCp1251(*bytes), all);
+    EXPECT_FALSE(ToCp1251("日本").has_value());
+    EXPECT_FALSE(ToCp1251("Ω").has_value());
+}
+
+std::string TinyJpeg() {
+    tjhandle h = tjInitCompress();
+    unsigned char rgb[4 * 3 * 3];
+    for (unsigned i = 0; i < sizeof rgb; ++i) rgb[i] = static_cast<unsigned char>(i * 7);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(h, rgb, 4, 0, 3, TJPF_RGB, &out, &size, TJSAMP_444, 90, 0);
+    std::string bytes(reinterpret_cast<char*>(out), size);
+    tjFree(out);
+    tjDestroy(h);
+    return bytes;
+}
+
+TEST(PictureTest, DecodesATinyJpegAndRefusesBrokenOnes) {
+    ft::TestServices services;
+    Application app(services.Take());  // Qt must exist for pixmaps
+    const std::string jpeg = TinyJpeg();
+    auto picture = Picture::Decode(jpeg);
+    EXPECT_EQ(picture->Width(), 4);
+    EXPECT_EQ(picture->Height(), 3);
+
+    for (const std::string& broken : {std::string(), std::string("not a jpeg"), jpeg.substr(0, 20)}) {
+        SCOPED_TRACE(broken.size());
+        EXPECT_THROW(Picture::Decode(broken), std::runtime_error);
+    }
+}
+
+TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {
+    auto& form = app->CreateForm<Form>("Main");
+    auto& view = form.Add<WebView>("WebBrowser1");
+    view.Navigate("/nonexistent/1-1.html");
+    EXPECT_TRUE(view.ShowsError());
+    EXPECT_NE(view.PlainText().find("/nonexistent/1-1.html"), std::string::npos);
+
+    const auto path = std::filesystem::temp_directory_path() / "forms_page_test.html";
+    std::ofstream(path) << "<html><body><h1>Стеки</h1></body></html>";
+    view.Navigate(path.string());
+    EXPECT_FALSE(view.ShowsError());
+    EXPECT_NE(view.PlainText().find("Стеки"), std::string::npos);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace forms

@@ -1,0 +1,55 @@
+#include "forms/picture.h"
+
+#include <turbojpeg.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+namespace forms {
+
+Picture::Picture(std::unique_ptr<QPixmap> pixmap) : pixmap_(std::move(pixmap)) {}
+Picture::~Picture() = default;
+int Picture::Width() const { return pixmap_->width(); }
+int Picture::Height() const { return pixmap_->height(); }
+
+std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
+    tjhandle handle = tjInitDecompress();
+    if (handle == nullptr) throw std::runtime_error("JPEG: не удалось запустить декодер");
+    struct Closer {
+        tjhandle h;
+        ~Closer() { tjDestroy(h); }
+    } closer{handle};
+
+    auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
+    const auto size = static_cast<unsigned long>(jpeg.size());
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (jpeg.empty() || tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0 ||
+        width <= 0 || height <= 0)
+        throw std::runtime_error(std::string("JPEG: повреждённый рисунок: ") + tjGetErrorStr2(handle));
+
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull()) throw std::runtime_error("JPEG: рисунок слишком велик");
+    if (tjDecompress2(handle, data, size, image.bits(), width, static_cast<int>(image.bytesPerLine()), height,
+                      TJPF_RGB, TJFLAG_ACCURATEDCT) != 0 &&
+        tjGetErrorCode(handle) == TJERR_FATAL)
+        throw std::runtime_error(std::string("JPEG: повреждённый рисунок: ") + tjGetErrorStr2(handle));
+    return std::shared_ptr<const Picture>(new Picture(std::make_unique<QPixmap>(QPixmap::fromImage(image))));
+}
+
+std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {
+    // Many windows show the same picture: one decoded copy serves them all.
+    static std::map<std::string, std::weak_ptr<const Picture>> cache;
+    if (auto hit = cache[resource].lock()) return hit;
+    QFile file(QString::fromStdString(resource));
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Нет встроенного рисунка " + resource);
+    const QByteArray bytes = file.readAll();
+    auto picture = Decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    cache[resource] = picture;
+    return picture;
+}
+
+}  // namespace forms

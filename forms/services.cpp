@@ -1,0 +1,85 @@
+#include "forms/services.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QTime>
+#include <QUrl>
+#include <random>
+
+#include "forms/form.h"
+#include "forms/runtime.h"
+
+namespace forms {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+class QtDialogs : public Dialogs {
+public:
+    void Information(const std::string& text) override {
+        QMessageBox box(QMessageBox::Information, QString(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    void Plain(const std::string& text) override {
+        QMessageBox box(QMessageBox::NoIcon, QString(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+    bool Confirm(const std::string& text) override {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text), QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    void Error(const std::string& text) override {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), Q(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.exec();
+    }
+};
+
+class SystemClock : public Clock {
+public:
+    double Now() override {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDate d = now.date();
+        const QTime t = now.time();
+        return DateTimeFromParts(d.year(), d.month(), d.day()) + t.msecsSinceStartOfDay() / 86400000.0;
+    }
+};
+
+class SeededRandom : public Random {
+public:
+    SeededRandom() { Randomize(); }
+    void Randomize() override { engine_.seed(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())); }
+    int Below(int bound) override {
+        if (bound <= 1) return 0;
+        return std::uniform_int_distribution<int>(0, bound - 1)(engine_);
+    }
+
+private:
+    std::mt19937 engine_;
+};
+
+class DesktopShell : public Shell {
+public:
+    void Open(const std::string& file, Form* /*owner*/) override {
+        // A bare name is looked up in the current directory.
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(Q(file))));
+    }
+};
+
+}  // namespace
+
+Services Services::Real() {
+    Services s;
+    s.dialogs = std::make_unique<QtDialogs>();
+    s.clock = std::make_unique<SystemClock>();
+    s.random = std::make_unique<SeededRandom>();
+    s.shell = std::make_unique<DesktopShell>();
+    return s;
+}
+
+}  // namespace forms

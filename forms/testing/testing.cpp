@@ -1,0 +1,78 @@
+#include "forms/testing/testing.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace forms::testing {
+
+bool ScriptedDialogs::Confirm(const std::string& text) {
+    shown.push_back({Box::Confirm, text});
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.pop_front();
+    return yes;
+}
+
+int ScriptedRandom::Below(int bound) {
+    bounds.push_back(bound);
+    if (values.empty() || bound <= 0) return 0;
+    const int v = values.front();
+    values.pop_front();
+    return ((v % bound) + bound) % bound;
+}
+
+TestServices::TestServices() {
+    auto d = std::make_unique<ScriptedDialogs>();
+    auto c = std::make_unique<SettableClock>();
+    auto r = std::make_unique<ScriptedRandom>();
+    auto s = std::make_unique<RecordingShell>();
+    dialogs = d.get();
+    clock = c.get();
+    random = r.get();
+    shell = s.get();
+    services_.dialogs = std::move(d);
+    services_.clock = std::move(c);
+    services_.random = std::move(r);
+    services_.shell = std::move(s);
+}
+
+Services TestServices::Take() { return std::move(services_); }
+
+void Type(Edit& edit, const std::string& text) {
+    edit.SetFocus();
+    edit.SetText(text);
+}
+
+void Click(Button& button) { button.Click(); }
+void Click(Image& image) { image.Click(); }
+
+void Tick(CheckBox& box, bool on) { box.SetChecked(on); }
+void Select(RadioButton& radio) { radio.SetChecked(true); }
+void Choose(RadioGroup& group, int index) { group.SetItemIndex(index); }
+
+void Activate(Form& form) {
+    QEvent event(QEvent::WindowActivate);
+    QApplication::sendEvent(form.Widget(), &event);
+}
+
+void CloseByTitleBar(Form& form) {
+    QCloseEvent event;
+    QApplication::sendEvent(form.Widget(), &event);
+}
+
+void Drag(Form& form, int left, int top) {
+    form.Widget()->move(left, top);
+    Settle();
+}
+
+void PressEnter(Form& form, Control* target) {
+    QWidget* w = target != nullptr ? target->Widget() : form.Widget();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+}
+
+void Settle() { QApplication::processEvents(); }
+
+}  // namespace forms::testing

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/services.h"
+
+// Drives windows as a student would, with dialogs, clock, random and shell under the test's control.
+namespace forms::testing {
+
+struct Box {
+    enum Kind { Information, Plain, Confirm, Error } kind;
+    std::string text;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    void Information(const std::string& text) override { shown.push_back({Box::Information, text}); }
+    void Plain(const std::string& text) override { shown.push_back({Box::Plain, text}); }
+    bool Confirm(const std::string& text) override;
+    void Error(const std::string& text) override { shown.push_back({Box::Error, text}); }
+
+    std::vector<Box> shown;
+    // Answers for the next confirmation boxes; with none left a box is answered No.
+    std::deque<bool> answers;
+};
+
+class SettableClock : public Clock {
+public:
+    double Now() override { return now; }
+    double now = 46377.5;  // 21.12.2026 12:00
+};
+
+class ScriptedRandom : public Random {
+public:
+    void Randomize() override { ++reseeds; }
+    // Takes the next scripted value (modulo the bound); with none left, 0.
+    int Below(int bound) override;
+    std::deque<int> values;
+    int reseeds = 0;
+    std::vector<int> bounds;
+};
+
+class RecordingShell : public Shell {
+public:
+    void Open(const std::string& file, Form* owner) override { opened.push_back({file, owner}); }
+    struct Call {
+        std::string file;
+        Form* owner;
+    };
+    std::vector<Call> opened;
+};
+
+// Test services with the typed parts kept at hand.
+struct TestServices {
+    TestServices();
+    Services Take();  // hands the services to an Application; the pointers below stay valid
+    ScriptedDialogs* dialogs;
+    SettableClock* clock;
+    ScriptedRandom* random;
+    RecordingShell* shell;
+
+private:
+    Services services_;
+};
+
+template <class C>
+C& Get(const Form& form, const std::string& name) {
+    C* c = form.FindAs<C>(name);
+    if (c == nullptr) throw std::logic_error(form.Name() + " has no " + name);
+    return *c;
+}
+
+void Type(Edit& edit, const std::string& text);
+void Click(Button& button);
+void Click(Image& image);
+void Tick(CheckBox& box, bool on = true);
+void Select(RadioButton& radio);
+void Choose(RadioGroup& group, int index);
+// The student clicks into a window of the program (for example back from another one).
+void Activate(Form& form);
+// The student asks the window to close through its title bar.
+void CloseByTitleBar(Form& form);
+// The student drags the window to a new place, as a window manager moves it.
+void Drag(Form& form, int left, int top);
+// Presses Enter with the focus on `target` (or on the window).
+void PressEnter(Form& form, Control* target = nullptr);
+// Lets Qt deliver queued events.
+void Settle();
+
+}  // namespace forms::testing
