@@ -71,10 +71,16 @@ private:
 Control::Control(Form& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 Control::~Control() = default;
 
-void Control::Init(QWidget* widget) {
+void Control::Init(QWidget* widget, bool autoHeight) {
     widget_ = widget;
+    autoHeight_ = autoHeight;
     widget_->setObjectName(Q(name_));
     widget_->show();  // shown with its window
+    if (autoHeight_) widget_->resize(widget_->sizeHint());
+}
+
+void Control::Refit() {
+    if (autoHeight_) widget_->resize(widget_->width(), widget_->sizeHint().height());
 }
 
 void Control::Fire(const std::function<void()>& handler) {
@@ -85,16 +91,26 @@ int Control::Left() const { return widget_->x(); }
 int Control::Top() const { return widget_->y(); }
 int Control::Width() const { return widget_->width(); }
 int Control::Height() const { return widget_->height(); }
-void Control::SetBounds(int left, int top, int width, int height) { widget_->setGeometry(left, top, width, height); }
+void Control::SetBounds(int left, int top, int width, int height) {
+    autoHeight_ = false;
+    widget_->setGeometry(left, top, width, height);
+}
 void Control::SetPosition(int left, int top) { widget_->move(left, top); }
-void Control::SetSize(int width, int height) { widget_->resize(width, height); }
+void Control::SetSize(int width, int height) {
+    autoHeight_ = false;
+    widget_->resize(width, height);
+}
 void Control::SetWidth(int width) { widget_->resize(width, widget_->height()); }
-void Control::SetHeight(int height) { widget_->resize(widget_->width(), height); }
+void Control::SetHeight(int height) {
+    autoHeight_ = false;
+    widget_->resize(widget_->width(), height);
+}
 bool Control::Visible() const { return !widget_->isHidden(); }
 void Control::SetVisible(bool visible) { widget_->setVisible(visible); }
 bool Control::Enabled() const { return widget_->isEnabled(); }
 void Control::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 void Control::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(Q(name)); }
+std::string Control::AccessibleName() const { return S(widget_->accessibleName()); }
 void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 
 void Control::SetFont(const Font& font) {
@@ -110,7 +126,7 @@ void Control::SetFont(const Font& font) {
     p.setColor(QPalette::ButtonText, c);
     p.setColor(QPalette::Text, c);
     widget_->setPalette(p);
-    if (auto* label = dynamic_cast<Label*>(this)) label->SetCaption(label->Caption());  // re-fit
+    Refit();
 }
 
 // --- Button ----------------------------------------------------------------
@@ -118,6 +134,7 @@ void Control::SetFont(const Font& font) {
 Button::Button(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), button_(new QPushButton(parent)) {
     Init(button_);
+    button_->resize(75, 25);
     // Enter presses the button that has the focus.
     button_->setAutoDefault(true);
     QObject::connect(button_, &QPushButton::clicked, [this] { Fire(OnClick); });
@@ -138,11 +155,13 @@ Label::Label(Form& owner, QWidget* parent, std::string name)
 }
 
 void Label::SetCaption(const std::string& caption) {
-    label_->setText(Q(caption));
+    caption_ = caption;
+    // Texts break lines with CR LF; Qt breaks on LF alone.
+    label_->setText(Q(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     Fit();
 }
 
-std::string Label::Caption() const { return S(label_->text()); }
+std::string Label::Caption() const { return caption_; }
 
 void Label::SetAutoSize(bool on) {
     autoSize_ = on;
@@ -171,7 +190,7 @@ void Label::SetBuddy(Control& buddy) {
 
 Edit::Edit(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), edit_(new QLineEdit(parent)) {
-    Init(edit_);
+    Init(edit_, true);
 }
 
 void Edit::SetText(const std::string& text) { edit_->setText(Q(text)); }
@@ -183,10 +202,13 @@ void Edit::RestrictToCp1251() { edit_->setValidator(new Cp1251Validator(edit_));
 
 CheckBox::CheckBox(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), box_(new QCheckBox(parent)) {
-    Init(box_);
+    Init(box_, true);
 }
 
-void CheckBox::SetCaption(const std::string& caption) { box_->setText(Q(caption)); }
+void CheckBox::SetCaption(const std::string& caption) {
+    box_->setText(Q(caption));
+    Refit();
+}
 std::string CheckBox::Caption() const { return S(box_->text()); }
 void CheckBox::SetChecked(bool on) { box_->setChecked(on); }
 bool CheckBox::Checked() const { return box_->isChecked(); }
@@ -195,10 +217,13 @@ bool CheckBox::Checked() const { return box_->isChecked(); }
 
 RadioButton::RadioButton(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), radio_(new QRadioButton(parent)) {
-    Init(radio_);
+    Init(radio_, true);
 }
 
-void RadioButton::SetCaption(const std::string& caption) { radio_->setText(Q(caption)); }
+void RadioButton::SetCaption(const std::string& caption) {
+    radio_->setText(Q(caption));
+    Refit();
+}
 std::string RadioButton::Caption() const { return S(radio_->text()); }
 
 void RadioButton::SetChecked(bool on) {

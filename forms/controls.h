@@ -51,12 +51,15 @@ public:
     void SetFont(const Font& font);
     // The name a screen reader announces.
     void SetAccessibleName(const std::string& name);
+    std::string AccessibleName() const;
     void SetFocus();
+    // Takes the height its content asks for in the current font, unless a height was set.
+    virtual void Refit();
 
     QWidget* Widget() const { return widget_; }
 
 protected:
-    void Init(QWidget* widget);
+    void Init(QWidget* widget, bool autoHeight = false);
     // Runs a handler through the window's application, catching what escapes.
     void Fire(const std::function<void()>& handler);
 
@@ -64,6 +67,7 @@ private:
     Form& owner_;
     std::string name_;
     QWidget* widget_ = nullptr;
+    bool autoHeight_ = false;
 };
 
 class Button : public Control {
@@ -94,10 +98,12 @@ public:
     void SetColor(Color background);
     // The label is the visible name of `buddy` for the keyboard and screen readers.
     void SetBuddy(Control& buddy);
+    void Refit() override { Fit(); }
 
 private:
     void Fit();
     QLabel* label_;
+    std::string caption_;
     bool autoSize_ = true;
 };
 

@@ -179,12 +179,14 @@ void Form::SetFontPoints(int points) {
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
+    for (const auto& c : controls_) c->Refit();
 }
 
 void Form::SetFontPixels(int pixels) {
     QFont f = widget_->font();
     f.setPixelSize(pixels);
     widget_->setFont(f);
+    for (const auto& c : controls_) c->Refit();
 }
 
 int Form::FontPoints() const {

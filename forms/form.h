@@ -61,8 +61,10 @@ public:
     void SetFontPixels(int pixels);
     int FontPoints() const;
     void SetBorderStyle(BorderStyle style);
+    BorderStyle GetBorderStyle() const { return border_; }
     // Without a system menu the title bar has no buttons.
     void SetSystemMenu(bool on);
+    bool SystemMenu() const { return systemMenu_; }
     // A window that cannot be moved stays where the program put it.
     void SetMovable(bool movable);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QWidget>
 
 namespace forms::testing {
@@ -74,5 +75,19 @@ void PressEnter(Form& form, Control* target) {
 }
 
 void Settle() { QApplication::processEvents(); }
+
+int PreferredWidth(const Control& control) { return control.Widget()->sizeHint().width(); }
+int PreferredHeight(const Control& control) { return control.Widget()->sizeHint().height(); }
+
+Control* ParentOf(const Control& control) {
+    const QWidget* parent = control.Widget()->parentWidget();
+    for (const auto& c : control.Owner().Controls())
+        if (c->Widget() == parent) return c.get();
+    return nullptr;
+}
+
+bool Screenshot(const Form& form, const std::string& path) {
+    return form.Widget()->grab().save(QString::fromStdString(path), "PNG");
+}
 
 }  // namespace forms::testing

@@ -93,4 +93,12 @@ void PressEnter(Form& form, Control* target = nullptr);
 // Lets Qt deliver queued events.
 void Settle();
 
+// The size a control asks for to show its text whole.
+int PreferredWidth(const Control& control);
+int PreferredHeight(const Control& control);
+// The control that holds `control` (a group box), or null when it lies on the window.
+Control* ParentOf(const Control& control);
+// Saves what the window shows as a PNG, for a person to look at; false when it cannot.
+bool Screenshot(const Form& form, const std::string& path);
+
 }  // namespace forms::testing

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "course/app/course_state.h"
+#include "forms/application.h"
+
+namespace course {
+
+class Registration;
+class MainMenu;
+class TheoryWindow;
+class QuestionPage;
+class RecordSheetForm;
+class Summary;
+
+// The course: its state and its windows, which refer to each other through it.
+class Course {
+public:
+    explicit Course(forms::Application& app);
+
+    forms::Application& app;
+    CourseState state;
+
+    Registration* registration = nullptr;  // TNa4alo0, the main window
+    MainMenu* menu = nullptr;              // TNa4alo
+    std::map<int, TheoryWindow*> theory;   // by section
+    std::vector<QuestionPage*> pages;      // every question page, in creation order
+    RecordSheetForm* sheet = nullptr;      // TForm49
+    Summary* summary = nullptr;            // Tfinal
+
+    QuestionPage& Page(const std::string& name) const;
+    // Moves the student: hides the window they are in, then shows the target.
+    static void Go(forms::Form& from, forms::Form& to);
+};
+
+// Creates every window hidden, in the order the course has always used.
+void CreateWindows(Course& course);
+
+// The common setup of every window the student sees: left 10, top 10, 900 x 700, pale green.
+void PlaceWindow(forms::Form& form);
+
+inline constexpr const char* kCaption = "KVELT";
+
+}  // namespace course

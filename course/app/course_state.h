@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace course {
+
+// One run of a test: what the pages count and what the results file reports.
+struct SectionTest {
+    int Score = 0;
+    int QuestionNo = 0;
+    int TestVariant = 0;  // the path drawn at the start: 0 or 1
+    double StartTime = 0;
+    double EndTime = 0;
+    double Elapsed = 0;  // EndTime - StartTime, of the last completed run
+};
+
+// What the windows of the course share for the whole run; never saved.
+struct CourseState {
+    std::string Surname;  // as typed, UTF-8; only Windows-1251 characters can be typed
+    std::string Group;
+    std::array<SectionTest, 4> Sections{};  // sections 1 to 4
+    SectionTest FinalTest;                 // TestVariant unused
+    double SaveTime = 0;
+
+    SectionTest& Section(int number) { return Sections.at(static_cast<std::size_t>(number - 1)); }
+};
+
+}  // namespace course

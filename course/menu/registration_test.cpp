@@ -1,0 +1,72 @@
+#include "course/course_fixture.h"
+#include "forms/runtime.h"
+
+namespace course::testing {
+namespace {
+
+struct Entry {
+    const char* surname;
+    const char* group;
+    bool accepted;
+};
+
+class RegistrationTable : public CourseFixture, public ::testing::WithParamInterface<Entry> {};
+
+TEST_P(RegistrationTable, RefusesEmptyOrSingleBlankAndStoresTheRestAsTyped) {
+    const Entry e = GetParam();
+    Register(e.surname, e.group);
+    EXPECT_EQ(course->state.Surname, e.surname);
+    EXPECT_EQ(course->state.Group, e.group);
+    if (e.accepted) {
+        EXPECT_TRUE(services.dialogs->shown.empty());
+        EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+    } else {
+        ASSERT_EQ(services.dialogs->shown.size(), 1u);
+        EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Information);
+        EXPECT_EQ(services.dialogs->shown[0].text, "Введите фамилию и группу!");
+        EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo0"});
+        EXPECT_EQ(course->sheet->Sheet().Count(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, RegistrationTable,
+                         ::testing::Values(Entry{"", "ИКТ-21", false}, Entry{"Иванов", "", false},
+                                           Entry{" ", "ИКТ-21", false}, Entry{"Иванов", " ", false},
+                                           Entry{"", "", false}, Entry{"  ", "ИКТ-21", true},
+                                           Entry{"Иванов", "  ", true}, Entry{" Иванов ", "ИКТ-21", true},
+                                           Entry{"Иванов", " ИКТ-21 ", true}, Entry{"И", "1", true}));
+
+using Registration = CourseFixture;
+
+TEST_F(Registration, FillsTheRecordSheetWithNameGroupAndBlankLines) {
+    Register("Петров", "ТС-11");
+    const forms::Memo& sheet = course->sheet->Sheet();
+    ASSERT_EQ(sheet.Count(), 51);
+    EXPECT_EQ(sheet.Line(0), *forms::ToCp1251("Петров"));
+    EXPECT_EQ(sheet.Line(1), *forms::ToCp1251("ТС-11"));
+    for (int i = 2; i < 51; ++i) EXPECT_EQ(sheet.Line(i), "     ") << i;
+}
+
+TEST_F(Registration, PreparesEveryQuestionPageOnEveryPressRefusedOrNot) {
+    for (QuestionPage* p : course->pages) EXPECT_NE(p->FontPoints(), 14) << p->Name();
+    Register("", "");
+    for (QuestionPage* p : course->pages) {
+        SCOPED_TRACE(p->Name());
+        EXPECT_EQ(p->FontPoints(), 14);
+        EXPECT_EQ(p->Button1->Width(), 100);
+        EXPECT_EQ(p->Button1->Height(), 40);
+    }
+    EXPECT_EQ(course->pages.size(), 55u);
+    Register();
+    for (QuestionPage* p : course->pages) EXPECT_EQ(p->FontPoints(), 14) << p->Name();
+}
+
+TEST_F(Registration, EnterInTheGroupBoxPressesStart) {
+    ft::Type(*course->registration->Edit1, "Иванов");
+    ft::Type(*course->registration->Edit2, "ИКТ-21");
+    ft::PressEnter(*course->registration, course->registration->Edit2);
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+}
+
+}  // namespace
+}  // namespace course::testing

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace course {
+
+// What a results file holds. Texts are Windows-1251 bytes, unscrambled.
+struct ResultRecord {
+    std::array<int, 5> scores{};        // sections 1 to 4, then the final test
+    std::array<std::string, 5> times{};  // time spent, as the long time format wrote it
+    std::string date;                   // the day of writing, short date format
+    std::string surname;
+    std::string group;
+};
+
+inline constexpr int kRecordLines = 51;
+inline constexpr int kScrambledLines = 13;
+inline constexpr const char* kBlankLine = "     ";
+
+// Lines 0 to 12 of a results file.
+std::vector<std::string> EncodeRecord(const ResultRecord& record);
+
+// Reads a whole results file (its bytes). On refusal gives nothing and says why in `why`.
+std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* why);
+
+}  // namespace course

@@ -1,0 +1,68 @@
+#include "course/results/results_file.h"
+
+#include <algorithm>
+
+#include "course/app/course.h"
+#include "course/menu/main_menu.h"
+#include "course/results/record_sheet.h"
+#include "course/results/summary.h"
+#include "forms/application.h"
+#include "forms/runtime.h"
+
+namespace course {
+
+bool ResultsAllowed(const CourseState& state) {
+    for (const SectionTest& s : state.Sections)
+        if (s.Score < 3) return false;
+    return state.FinalTest.Score >= 9;
+}
+
+ResultRecord RecordOf(const CourseState& state) {
+    ResultRecord r;
+    for (std::size_t i = 0; i < 4; ++i) {
+        r.scores[i] = state.Sections[i].Score;
+        r.times[i] = forms::FormatLongTime(state.Sections[i].Elapsed);
+    }
+    r.scores[4] = state.FinalTest.Score;
+    r.times[4] = forms::FormatLongTime(state.FinalTest.Elapsed);
+    r.date = forms::FormatShortDate(state.SaveTime);
+    r.surname = forms::ToCp1251(state.Surname).value_or("?");
+    r.group = forms::ToCp1251(state.Group).value_or("?");
+    return r;
+}
+
+std::string ResultsFileName(const std::string& surname, const std::string& group) {
+    const std::string name = surname + "-" + group + ".txt";
+    // What a file name cannot hold here or on Windows; '/' and '\' also keep it in this directory.
+    const bool bad = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+    });
+    if (bad)
+        throw forms::InOutError("Не удалось создать файл «" + name +
+                                "»: фамилия и группа не могут содержать символы / \\ : * ? \" < > |");
+    if (name.size() > 255)
+        throw forms::InOutError("Не удалось создать файл «" + name + "»: слишком длинное имя файла");
+    return name;
+}
+
+void WriteResults(Course& course) {
+    forms::Application& app = course.app;
+    CourseState& state = course.state;
+    if (!ResultsAllowed(state)) {
+        app.dialogs().Information(kResultsRefused);
+        return;
+    }
+    state.SaveTime = app.clock().Now();
+    forms::Memo& sheet = course.sheet->Sheet();
+    const std::vector<std::string> lines = EncodeRecord(RecordOf(state));
+    for (std::size_t i = 0; i < lines.size(); ++i) sheet.Set(static_cast<int>(i), lines[i]);
+
+    sheet.SaveToFile(ResultsFileName(state.Surname, state.Group));
+
+    app.dialogs().Information(kResultsWritten);
+    course.summary->Fill();
+    Course::Go(*course.menu, *course.summary);
+}
+
+}  // namespace course

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "course/app/course_state.h"
+#include "course/results/codec.h"
+
+namespace course {
+
+class Course;
+
+inline constexpr const char* kResultsRefused =
+    "Ваш результат слишком низкий. Необходимо пройти все тесты минимум на 3 балла";
+inline constexpr const char* kResultsWritten = "Результат записан";
+
+// Every section at 3 or more and the final test at 9 or more.
+bool ResultsAllowed(const CourseState& state);
+
+// The record of the state, the texts formatted as the user's region writes them.
+ResultRecord RecordOf(const CourseState& state);
+
+// "Surname-Group.txt" in the current directory. Throws forms::InOutError for a name that
+// no file system could hold or that would lead out of the current directory.
+std::string ResultsFileName(const std::string& surname, const std::string& group);
+
+// "Записать в файл": the gate, the sheet, the file, the summary.
+void WriteResults(Course& course);
+
+}  // namespace course
