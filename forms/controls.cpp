@@ -112,6 +112,8 @@ void Control::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
 void Control::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(Q(name)); }
 std::string Control::AccessibleName() const { return S(widget_->accessibleName()); }
 void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+int Control::PreferredWidth() const { return widget_->sizeHint().width(); }
+int Control::PreferredHeight() const { return widget_->sizeHint().height(); }
 
 void Control::SetFont(const Font& font) {
     QFont f = widget_->font();
@@ -177,6 +179,10 @@ void Label::Fit() {
     if (!autoSize_) return;
     if (label_->wordWrap()) label_->resize(label_->width(), label_->heightForWidth(label_->width()));
     else label_->adjustSize();
+}
+
+void Label::SetCentered(bool on) {
+    label_->setAlignment((on ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
 }
 
 void Label::SetTransparent(bool on) { label_->setAutoFillBackground(!on); }

@@ -53,6 +53,9 @@ public:
     void SetAccessibleName(const std::string& name);
     std::string AccessibleName() const;
     void SetFocus();
+    // The size the control asks for to show its text whole, in the font it has.
+    int PreferredWidth() const;
+    int PreferredHeight() const;
     // Takes the height its content asks for in the current font, unless a height was set.
     virtual void Refit();
 
@@ -94,6 +97,8 @@ public:
     // Sizes itself to its text (the default) unless word wrap is on.
     void SetAutoSize(bool on);
     void SetWordWrap(bool on);
+    // Centres the text in the label's width (a title across the window).
+    void SetCentered(bool on);
     void SetTransparent(bool on);
     void SetColor(Color background);
     // The label is the visible name of `buddy` for the keyboard and screen readers.

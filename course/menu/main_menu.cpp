@@ -25,6 +25,7 @@ void MainMenu::FormCreate() {
     Label1->SetFont({.name = "Arbat", .pixels = 27});
     Label1->SetAutoSize(false);
     Label1->SetBounds(8, 24, 874, 31);
+    Label1->SetCentered(true);
     Label1->SetCaption(kCaption);
 
     Image1 = &Add<forms::Image>("Image1");

@@ -23,6 +23,7 @@ void Registration::FormCreate() {
     Label3->SetFont({.name = "Arbat", .pixels = 27});
     Label3->SetAutoSize(false);
     Label3->SetBounds(8, 24, 874, 31);
+    Label3->SetCentered(true);
     Label3->SetCaption(kCaption);
 
     const forms::Font field{.name = "MS Sans Serif", .pixels = 21, .bold = true};
