@@ -1,0 +1,293 @@
+#include "course/results/reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace course {
+namespace {
+
+namespace fs = std::filesystem;
+
+ResultRecord Student(const std::string& surname, const std::string& group) {
+    ResultRecord r;
+    r.scores = {5, 4, 3, 15, 12};
+    r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
+    r.date = "21.12.2026";
+    r.surname = surname;
+    r.group = group;
+    return r;
+}
+
+std::vector<std::string> Lines(const ResultRecord& record) {
+    std::vector<std::string> lines = EncodeRecord(record);
+    while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.push_back(kBlankLine);
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string file;
+    for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
+    return file;
+}
+
+const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2";  // Иванов
+const std::string kGroup = "\xC8\xCA\xD2-21";            // ИКТ-21
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+Outcome Reader(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunReader(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class ReaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int n = 0;
+        dir_ = fs::temp_directory_path() /
+               ("course_reader_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& e : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Write(const fs::path& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    std::string Good(const fs::path& name, const std::string& surname = kIvanov) {
+        return Write(name, Join(Lines(Student(surname, kGroup))));
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ReaderTest, BrokenFilesAreRefusedWithTheirReason) {
+    const std::vector<std::string> good = Lines(Student(kIvanov, kGroup));
+    auto with = [&good](std::size_t line, const std::string& text) {
+        std::vector<std::string> lines = good;
+        lines[line] = text;
+        return Join(lines);
+    };
+    std::vector<std::string> fifty(good.begin(), good.end() - 1);
+    std::vector<std::string> fiftyTwo = good;
+    fiftyTwo.push_back(kBlankLine);
+    std::string lfOnly = Join(good);
+    for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
+    const std::string binary(
+        "\x7F"
+        "ELF\x02\x01\x01\x00\x00\x00\xFF\xFE",
+        12);
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"empty", "", "файл пуст"},
+        {"50 lines", Join(fifty), "строк 50 вместо 51"},
+        {"52 lines", Join(fiftyTwo), "строк 52 вместо 51"},
+        {"final line break", Join(good) + "\r\n", "лишний перевод строки в конце файла"},
+        {"LF line breaks", lfOnly, "строк 1 вместо 51"},
+        {"binary", binary, "строк 1 вместо 51"},
+        {"four blanks on line 31", with(30, "    "), "строка 31 не из пяти пробелов"},
+        {"last line blank missing", with(50, ""), "строка 51 не из пяти пробелов"},
+        {"section 1 score 16", with(0, "\x51"), "строка 1: оценка вне диапазона 0-15"},
+        {"final score 255", with(4, "\xA4"), "строка 5: оценка вне диапазона 0-15"},
+        {"two score bytes", with(2, "\x63\x63"), "строка 3: ожидался один байт оценки"},
+        {"time unscrambled", with(5, "0:07:35"), "строка 6: не время"},
+        {"date unscrambled", with(10, "21.12.2026"), "строка 11: не дата"},
+        {"surname decodes to a line feed", with(11, "\x03"), "строка 12: фамилия не читается"},
+        {"group empty", with(12, ""), "строка 13: группа не читается"},
+        {"over 64 KiB", Join(good) + std::string(kMaxResultsFileBytes, ' '),
+         "не файл результатов (больше 64 КиБ)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Write("broken.txt", c.bytes);
+        std::string why;
+        EXPECT_FALSE(ReadResultsFile(path, &why));
+        EXPECT_EQ(why, c.reason);
+
+        const Outcome run = Reader({path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, path + ": " + c.reason + "\n");
+        EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "header only:\n" << run.out;
+    }
+}
+
+TEST_F(ReaderTest, GoodFilePrintsOneAlignedRow) {
+    const Outcome run = Reader({Good("Иванов-ИКТ-21.txt")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "Фамилия  Группа  Разд. 1  Разд. 2  Разд. 3  Разд. 4  Итог  Время 1  Время 2  Время 3   Время 4"
+              "  Время итога  Дата\n"
+              "Иванов   ИКТ-21        5        4        3       15    12  0:07:35  0:08:35  0:09:35  10:00:00"
+              "      1:02:03  21.12.2026\n");
+}
+
+// The file that the course's own writer is checked against.
+TEST(ReaderGoldenTest, ReadsWhatTheCourseWrites) {
+    std::string why;
+    const auto record = ReadResultsFile(fs::path(KVELT_TESTDATA) / "Иванов-ИКТ-21.txt", &why);
+    ASSERT_TRUE(record) << why;
+    EXPECT_EQ(record->scores, (std::array<int, 5>{5, 4, 3, 5, 12}));
+    EXPECT_EQ(record->times,
+              (std::array<std::string, 5>{"0:07:35", "0:08:35", "0:09:35", "0:10:35", "1:02:03"}));
+    EXPECT_EQ(record->date, "21.12.2026");
+    EXPECT_EQ(record->surname, kIvanov);
+    EXPECT_EQ(record->group, kGroup);
+}
+
+// Widths count characters, not the two bytes of each Cyrillic letter.
+TEST_F(ReaderTest, CyrillicAndLatinNamesLineUp) {
+    std::vector<ReadRow> rows = {{"a", Student(kIvanov + kIvanov, kGroup)}, {"b", Student("Li", "x")}};
+    std::istringstream table(FormatTable(rows));
+    std::vector<std::size_t> dateColumns;
+    for (std::string line; std::getline(table, line);) {
+        const std::size_t at = line.rfind("  ") + 2;
+        const std::string before = line.substr(0, at);
+        dateColumns.push_back(
+            static_cast<std::size_t>(std::count_if(before.begin(), before.end(), [](char ch) {
+                return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+            })));
+    }
+    ASSERT_EQ(dateColumns.size(), 3u);
+    EXPECT_EQ(dateColumns[0], dateColumns[1]);
+    EXPECT_EQ(dateColumns[1], dateColumns[2]);
+}
+
+TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
+    Good("b.txt", "Beta");
+    Good("a.txt", "Alpha");
+    Good("C.TXT", "Gamma");
+    Write("c-broken.txt", "garbage");
+    Write("bad\nname.txt", "");
+    Write("notes.md", "not read");
+    Good("sub/deep.txt", "Deep");  // subfolders are not read
+    fs::create_directories(dir_ / "folder.txt");
+    const std::string lone = Good("sub/lone.txt", "Lone");
+
+    const Outcome run = Reader({dir_.string(), lone});
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> surnames;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) surnames.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(surnames, (std::vector<std::string>{"Фамилия", "Gamma", "Alpha", "Beta", "Lone"}));
+    EXPECT_EQ(run.err, (dir_ / "bad?name.txt").string() + ": файл пуст\n" + (dir_ / "c-broken.txt").string() +
+                           ": строк 1 вместо 51\n");
+}
+
+TEST_F(ReaderTest, WhatIsNoResultsFileIsRefusedWithoutHanging) {
+    const fs::path fifo = dir_ / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path closed = dir_ / "closed";
+    fs::create_directories(closed);
+    Good("closed/a.txt");
+    fs::permissions(closed, fs::perms::none);
+    const bool enforced = ::access(closed.c_str(), R_OK) != 0;  // not for root
+    fs::create_directories(dir_ / "empty");
+
+    struct Case {
+        std::string path, err;
+    };
+    std::vector<Case> cases = {
+        {fifo.string(), fifo.string() + ": не файл результатов (не обычный файл)\n"},
+        {(dir_ / "missing.txt").string(), (dir_ / "missing.txt").string() + ": нет такого файла или папки\n"},
+        {(dir_ / "empty").string(), (dir_ / "empty").string() + ": в папке нет файлов .txt\n"},
+        {"/dev/zero", "/dev/zero: не файл результатов (не обычный файл)\n"},
+    };
+    if (enforced) cases.push_back({closed.string(), closed.string() + ": папка не читается: нет доступа\n"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome run = Reader({c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(ReaderCsvTest, FieldsAreQuotedOnlyWhereNeeded) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Иванов", "Иванов"},
+        {"", ""},
+        {"a b", "a b"},
+        {"a,b", "\"a,b\""},
+        {"O\"Neil", "\"O\"\"Neil\""},
+        {"\"", "\"\"\"\""},
+        {" lead", "\" lead\""},
+        {"trail ", "\"trail \""},
+        {"line\nbreak", "\"line\nbreak\""},
+        {"cr\r", "\"cr\r\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(CsvField(c.in), c.out);
+    }
+}
+
+TEST_F(ReaderTest, CsvHasHeaderAndQuotedNames) {
+    const Outcome run = Reader({"--csv", Write("x.txt", Join(Lines(Student("O\"Neil, Jr ", "  "))))});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.out,
+        "Фамилия,Группа,Разд. 1,Разд. 2,Разд. 3,Разд. 4,Итог,Время 1,Время 2,Время 3,Время 4,Время "
+        "итога,Дата\r\n"
+        "\"O\"\"Neil, Jr \",\"  \",5,4,3,15,12,0:07:35,0:08:35,0:09:35,10:00:00,1:02:03,21.12.2026\r\n");
+}
+
+TEST_F(ReaderTest, CommandLine) {
+    const std::string good = Good("good.txt");
+    Good("-dash.txt");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* inOut;  // expected in standard output, or nullptr for none
+        const char* inErr;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: course-results [--csv] PATH...", nullptr},
+        {{"-h", good}, 0, "Использование: course-results [--csv] ПУТЬ...", nullptr},
+        {{}, 2, nullptr, "Usage:"},
+        {{"--bogus", good}, 2, nullptr, "unknown option: --bogus"},
+        {{"-x"}, 2, nullptr, "неизвестный параметр"},
+        {{"--", "-dash.txt"}, 0, "Иванов", nullptr},
+        {{"-dash.txt"}, 2, nullptr, "unknown option: -dash.txt"},
+        {{good, "--csv"}, 0, "Иванов,ИКТ-21,5", nullptr},
+    };
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const Outcome run = Reader(c.args);
+        EXPECT_EQ(run.status, c.status);
+        if (c.inOut != nullptr)
+            EXPECT_NE(run.out.find(c.inOut), std::string::npos) << run.out;
+        else
+            EXPECT_EQ(run.out, "");
+        if (c.inErr != nullptr)
+            EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+        else
+            EXPECT_EQ(run.err, "");
+    }
+    fs::current_path(cwd);
+}
+
+}  // namespace
+}  // namespace course
