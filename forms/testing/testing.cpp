@@ -18,7 +18,8 @@ bool ScriptedDialogs::Confirm(const std::string& text) {
 
 int ScriptedRandom::Below(int bound) {
     bounds.push_back(bound);
-    if (values.empty() || bound <= 0) return 0;
+    if (bound <= 0) return 0;
+    if (values.empty()) return next_++ % bound;
     const int v = values.front();
     values.pop_front();
     return ((v % bound) + bound) % bound;
@@ -75,9 +76,6 @@ void PressEnter(Form& form, Control* target) {
 }
 
 void Settle() { QApplication::processEvents(); }
-
-int PreferredWidth(const Control& control) { return control.Widget()->sizeHint().width(); }
-int PreferredHeight(const Control& control) { return control.Widget()->sizeHint().height(); }
 
 Control* ParentOf(const Control& control) {
     const QWidget* parent = control.Widget()->parentWidget();

@@ -39,11 +39,15 @@ public:
 class ScriptedRandom : public Random {
 public:
     void Randomize() override { ++reseeds; }
-    // Takes the next scripted value (modulo the bound); with none left, 0.
+    // Takes the next scripted value (modulo the bound); with none left, counts up from 0,
+    // so that a draw that refuses some values still ends.
     int Below(int bound) override;
     std::deque<int> values;
     int reseeds = 0;
     std::vector<int> bounds;
+
+private:
+    int next_ = 0;
 };
 
 class RecordingShell : public Shell {
@@ -93,9 +97,6 @@ void PressEnter(Form& form, Control* target = nullptr);
 // Lets Qt deliver queued events.
 void Settle();
 
-// The size a control asks for to show its text whole.
-int PreferredWidth(const Control& control);
-int PreferredHeight(const Control& control);
 // The control that holds `control` (a group box), or null when it lies on the window.
 Control* ParentOf(const Control& control);
 // Saves what the window shows as a PNG, for a person to look at; false when it cannot.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "forms/form.h"
+#include "quiz/app/quiz_state.h"
+
+namespace forms {
+class Button;
+}
+
+namespace quiz {
+
+class TForm97;
+class TForm98;
+
+// The main window: title picture, "Теория" and "Регистрация. Тест". It stays open
+// behind the test and owns its state; the other windows call its operations.
+class TForm1 : public forms::Form {
+  public:
+    explicit TForm1(forms::Application& app);
+
+    void FormCreate() override;
+    void FormClose(forms::CloseAction& action) override;
+    void Button1Click();
+    void Button2Click();
+
+    QuizState& State() { return state_; }
+    const QuizState& State() const { return state_; }
+
+    void ShowFirstQuestion(forms::Form& question);
+    // Called by a question window once its answer is counted.
+    void NextQuestion(forms::Form& answered, int poolIndex);
+    // "Выход" of a question window or of the result window.
+    void ConfirmExit(forms::Form& leaving);
+    void ReplaceWindow(forms::Form& next, forms::Form& replaced);
+    bool IsAsked(int poolIndex) const;
+
+    // The registration has been given up: "Регистрация. Тест" works again.
+    void EnableRegistration();
+
+    forms::Form& Question(int poolIndex);
+    TForm97& Result();
+    TForm98& Registration();
+
+  private:
+    QuizState state_;
+    forms::Button* button1_ = nullptr;
+};
+
+inline constexpr char kExitQuestion[] = "Вы уверены, что хотите выйти? Результат теста будет аннулирован.";
+inline constexpr char kSlideShow[] = "Trenvik.pps";
+
+}  // namespace quiz

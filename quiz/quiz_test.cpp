@@ -1,0 +1,61 @@
+// A whole run of the quiz: registration, thirty questions, the result.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "quiz/testing/answers.h"
+
+namespace quiz {
+namespace {
+
+namespace ft = forms::testing;
+
+class QuizRun : public ::testing::Test, protected quiz::testing::QuizFixture {};
+
+TEST_F(QuizRun, ThirtyQuestionsFromRegistrationToTheGrade) {
+    // The draw: every question twice in a row, so each second offer is a repeat.
+    for (int i = 0; i < 30; ++i) {
+        const int index = (i * 37 + 11) % kPoolSize;
+        services.random->values.push_back(index);
+        if (i > 0) services.random->values.push_back(index);
+    }
+    Register("ТС-41", "Иванова");
+    ASSERT_FALSE(Registration().Visible());
+
+    std::set<std::string> seen;
+    int right = 0;
+    for (int answer = 1; answer <= 30; ++answer) {
+        SCOPED_TRACE(answer);
+        QuizPage* page = ShownPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(seen.insert(page->Name()).second) << page->Name() << " again";
+        EXPECT_EQ(app->VisibleForms().size(), 2u);
+        EXPECT_EQ(ft::Get<forms::Label>(*page, "Label1").Caption(), std::to_string(right));
+        EXPECT_EQ(ft::Get<forms::Label>(*page, "Label3").Caption(), std::to_string(answer - 1));
+        // Right on the first 22, then nothing set.
+        if (answer <= 22) {
+            quiz::testing::AnswerRight(*page);
+            ++right;
+        }
+        ft::Click(ft::Get<forms::Button>(*page, "Button1"));
+    }
+
+    EXPECT_EQ(ShownPage(), nullptr);
+    EXPECT_EQ(app->VisibleForms(), (std::vector<std::string>{"TForm1", "TForm97"}));
+    auto text = [&](const char* label) { return ft::Get<forms::Label>(Result(), label).Caption(); };
+    EXPECT_EQ(text("Label3"), "30");
+    EXPECT_EQ(text("Label1"), "22");
+    EXPECT_EQ(text("Label10"), "4");
+    EXPECT_EQ(text("Label8"), "ТС-41");
+    EXPECT_EQ(text("Label9"), "Иванова");
+    EXPECT_EQ(main->State().AskedList[30], kFreeSlot);
+    EXPECT_TRUE(services.dialogs->shown.empty());
+
+    services.dialogs->answers = {true};
+    ft::Click(ft::Get<forms::Button>(Result(), "Button1"));
+    EXPECT_EQ(app->VisibleForms(), std::vector<std::string>{"TForm1"});
+    EXPECT_TRUE(ft::Get<forms::Button>(*main, "Button1").Enabled());
+}
+
+}  // namespace
+}  // namespace quiz
