@@ -35,6 +35,18 @@ void SetBackground(QWidget* w, Color c) {
     w->setAutoFillBackground(true);
 }
 
+// Fills a group box inside its frame only, with the caption set into the frame line
+// (a palette fill would also paint the strip above the frame).
+void SetBoxBackground(QGroupBox* box, Color c) {
+    const QString colour = QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b);
+    const QString id = box->objectName();
+    box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; border: 1px solid #a0a0a0;"
+                                      " border-radius: 2px; margin-top: 6px; }"
+                                      "QGroupBox#%1::title { subcontrol-origin: margin; left: 7px;"
+                                      " padding: 0 2px; background-color: %2; }")
+                           .arg(id, colour));
+}
+
 class Cp1251Validator : public QValidator {
 public:
     using QValidator::QValidator;
@@ -254,7 +266,7 @@ GroupBox::GroupBox(Form& owner, QWidget* parent, std::string name)
 
 void GroupBox::SetCaption(const std::string& caption) { box_->setTitle(Q(caption)); }
 std::string GroupBox::Caption() const { return S(box_->title()); }
-void GroupBox::SetColor(Color background) { SetBackground(box_, background); }
+void GroupBox::SetColor(Color background) { SetBoxBackground(box_, background); }
 
 // --- RadioGroup ------------------------------------------------------------
 
@@ -300,7 +312,7 @@ void RadioGroup::SetItemIndex(int index) {
     group_->setExclusive(true);
 }
 
-void RadioGroup::SetColor(Color background) { SetBackground(box_, background); }
+void RadioGroup::SetColor(Color background) { SetBoxBackground(box_, background); }
 
 // --- Memo ------------------------------------------------------------------
 
@@ -382,9 +394,12 @@ void WebView::Navigate(const std::string& path) {
                                          "<p>Не удаётся открыть файл <b>%1</b>.</p>"
                                          "<p>Файлы теории должны лежать в одной папке с программой.</p>")
                               .arg(file));
-        return;
+    } else {
+        browser_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     }
-    browser_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    // A screen reader announces the view by the page it shows.
+    const QString title = browser_->documentTitle();
+    browser_->setAccessibleName(!title.isEmpty() ? title : error_ ? QStringLiteral("Страница не найдена") : info.fileName());
 }
 
 std::string WebView::PlainText() const { return S(browser_->toPlainText()); }

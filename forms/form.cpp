@@ -1,5 +1,6 @@
 #include "forms/form.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMoveEvent>
@@ -17,6 +18,13 @@ namespace {
 constexpr int kFrameLeft = 8, kFrameTop = 31, kFrameRight = 8, kFrameBottom = 8;
 constexpr int kFrameWidth = kFrameLeft + kFrameRight;
 constexpr int kFrameHeight = kFrameTop + kFrameBottom;
+
+// Qt takes a bare QWidget for a pane; a screen reader should meet each window as a
+// window, announced by its caption.
+QAccessibleInterface* WindowAccessible(const QString& /*className*/, QObject* object) {
+    auto* window = dynamic_cast<FormWidget*>(object);
+    return window != nullptr ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
 
 }  // namespace
 
@@ -52,6 +60,8 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)), widget_(new FormWidget(*this)) {
+    static const bool windowRole = (QAccessible::installFactory(WindowAccessible), true);
+    (void)windowRole;
     widget_->setObjectName(QString::fromStdString(name_));
     widget_->setAttribute(Qt::WA_QuitOnClose, false);
     width_ = widget_->width() + kFrameWidth;

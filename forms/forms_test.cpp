@@ -233,12 +233,15 @@ TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {
     view.Navigate("/nonexistent/1-1.html");
     EXPECT_TRUE(view.ShowsError());
     EXPECT_NE(view.PlainText().find("/nonexistent/1-1.html"), std::string::npos);
+    EXPECT_EQ(view.AccessibleName(), "Страница не найдена");
 
     const auto path = std::filesystem::temp_directory_path() / "forms_page_test.html";
-    std::ofstream(path) << "<html><body><h1>Стеки</h1></body></html>";
+    std::ofstream(path) << "<html><head><title>Стеки протоколов</title></head><body><h1>Стеки</h1></body></html>";
     view.Navigate(path.string());
     EXPECT_FALSE(view.ShowsError());
     EXPECT_NE(view.PlainText().find("Стеки"), std::string::npos);
+    // Announced by the page's title.
+    EXPECT_EQ(view.AccessibleName(), "Стеки протоколов");
     std::filesystem::remove(path);
 }
 
