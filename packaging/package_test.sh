@@ -12,7 +12,7 @@ dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "no Qt depende
 dpkg-deb -x "$deb" "$work/root"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
-for f in course quiz course-results 1-1.html 4-3.html; do
+for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
 for link in kvelt-course kvelt-quiz course-results; do

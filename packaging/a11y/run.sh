@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Starts a private X server and D-Bus session, then walks the course and the quiz
+# through the accessibility bus.   run.sh COURSE QUIZ
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+[ $# -eq 2 ] || { echo "usage: run.sh COURSE QUIZ" >&2; exit 2; }
+
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: install xvfb dbus at-spi2-core python3-pyatspi" >&2; exit 1; }
+done
+# The system Python: pyatspi is a Debian package, not on a pyenv interpreter's path.
+/usr/bin/python3 -c 'import pyatspi' || { echo "missing pyatspi: install python3-pyatspi" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb=
+cleanup() {
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# -displayfd picks a free display itself, so parallel runs do not collide.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.2
+done
+[ -s "$work/display" ] || { echo "Xvfb gave no display within 20 s" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# A runtime folder of its own: the accessibility bus puts its socket there.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export NO_AT_BRIDGE=1  # the walker's own GTK side stays off the bus
+timeout -k 10 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$@"

@@ -1,0 +1,396 @@
+"""Walks the course and the quiz through the accessibility bus, by accessible names alone.
+
+Run by run.sh inside a private X server and D-Bus session:
+    /usr/bin/python3 walk.py COURSE QUIZ
+Every control the walk finds, and every control of each window it passes, must have a
+name a screen reader can announce and the role that matches what it is.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+# Generous: a sanitizer build on two cores starts slowly.
+STEP = float(os.environ.get("KVELT_A11Y_STEP", "20"))
+START = 3 * STEP
+POLL = 0.2
+
+PUSH_BUTTON = pyatspi.ROLE_PUSH_BUTTON
+CHECK_BOX = pyatspi.ROLE_CHECK_BOX
+RADIO_BUTTON = pyatspi.ROLE_RADIO_BUTTON
+TEXT = pyatspi.ROLE_TEXT
+LABEL = pyatspi.ROLE_LABEL
+FRAME = pyatspi.ROLE_FRAME
+# What a student reads or sets; each must carry a name.
+AUDITED = {PUSH_BUTTON, CHECK_BOX, RADIO_BUTTON, TEXT, LABEL}
+
+
+class WalkError(Exception):
+    pass
+
+
+ROLE_NAMES = {PUSH_BUTTON: "push button", CHECK_BOX: "check box", RADIO_BUTTON: "radio button",
+              TEXT: "edit box", LABEL: "label", FRAME: "frame"}
+
+
+def role_name(role):
+    return ROLE_NAMES.get(role, str(role))
+
+
+def describe(acc):
+    try:
+        return f"{acc.getRoleName()} {acc.name!r}"
+    except Exception:  # gone while we looked
+        return "(vanished)"
+
+
+def showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def children(acc):
+    try:
+        return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c is not None]
+    except Exception:
+        return []
+
+
+def descendants(acc):
+    """Every showing object under acc, in tree order (the order the window made them)."""
+    found = []
+    for child in children(acc):
+        if showing(child):
+            found.append(child)
+            found.extend(descendants(child))
+    return found
+
+
+def text_of(acc):
+    try:
+        t = acc.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return None
+
+
+def flat(s):
+    return " ".join(s.split())
+
+
+class Program:
+    """A program under test: started in its own process group, found on the bus by its pid."""
+
+    def __init__(self, title, path):
+        self.title = title
+        self.path = path
+        self.proc = None
+        self.app = None
+        self.seen = set()
+
+    def __enter__(self):
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+        # The quiz opens its slide show from the current folder, as when started beside it.
+        self.proc = subprocess.Popen([self.path], cwd=os.path.dirname(self.path), env=env,
+                                     stdin=subprocess.DEVNULL, start_new_session=True)
+        self.app = self.wait(self._find_app, f"{self.title}: the program on the accessibility bus", START)
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        self.proc.wait()
+
+    def _find_app(self):
+        for app in children(pyatspi.Registry.getDesktop(0)):
+            try:
+                if app.get_process_id() == self.proc.pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    def wait(self, probe, what, timeout=STEP):
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.proc.poll() is not None:
+                raise WalkError(f"{self.title} ended (exit code {self.proc.returncode}) while waiting for {what}")
+            try:
+                found = probe()
+            except Exception:  # the tree changed under the probe: look again
+                found = None
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise WalkError(f"{what}: not found within {timeout:.0f} s.\n{self.visible()}")
+            time.sleep(POLL)
+
+    def windows(self):
+        return [w for w in children(self.app) if showing(w)]
+
+    def visible(self):
+        lines = ["Showing now:"]
+        for w in self.windows():
+            lines.append(f"  window {describe(w)}")
+            lines.extend(f"    {describe(c)}" for c in descendants(w) if c.getRole() in AUDITED)
+        return "\n".join(lines)
+
+    def window_with(self, name, role):
+        """The showing window that holds a showing control of this name and role."""
+        def probe():
+            for w in self.windows():
+                if any(c.name == name and c.getRole() == role for c in descendants(w)):
+                    return w
+            return None
+        w = self.wait(probe, f"{self.title}: a window with the {role_name(role)} {name!r}")
+        self.audit(w)
+        return w
+
+    def audit(self, window, caption=None):
+        """Each window once: a frame with its caption; every control named, with its role."""
+        if caption is not None and window.name != caption:
+            raise WalkError(f"{self.title}: window caption is {window.name!r}, expected {caption!r}")
+        key = hash(window)
+        if key in self.seen:
+            return
+        self.seen.add(key)
+        if window.getRole() != FRAME:
+            raise WalkError(f"{self.title}: window {window.name!r} has the role {window.getRoleName()}, expected frame")
+        for c in descendants(window):
+            role = c.getRole()
+            if role not in AUDITED:
+                continue
+            if role == LABEL and not text_of(c):
+                continue  # an empty label shows nothing and says nothing
+            if not c.name.strip():
+                raise WalkError(f"{self.title}: a {c.getRoleName()} in window {window.name!r} has no accessible "
+                                f"name (text {text_of(c)!r})")
+            if role == LABEL and flat(c.name) != flat(text_of(c)):
+                raise WalkError(f"{self.title}: label {c.name!r} shows {text_of(c)!r}")
+
+
+def control(prog, window, name, role):
+    """A showing control of the window, by accessible name; a wrong role is its own failure."""
+    def probe():
+        return [c for c in descendants(window) if c.name == name]
+    try:
+        matches = prog.wait(probe, f"{prog.title}: the {role_name(role)} {name!r} in window {window.name!r}")
+    except WalkError:
+        raise
+    for c in matches:
+        if c.getRole() == role:
+            return c
+    raise WalkError(f"{prog.title}: {name!r} is a {matches[0].getRoleName()}, expected {role_name(role)}")
+
+
+def act(prog, acc, *wanted):
+    """Runs the control's first action among `wanted` (Qt names them Press, Toggle, SetFocus)."""
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for w in wanted:
+        if w in names:
+            action.doAction(names.index(w))
+            return
+    raise WalkError(f"{prog.title}: {describe(acc)} offers the actions {names}, none of {list(wanted)}")
+
+
+def press(prog, acc):
+    if not acc.getState().contains(pyatspi.STATE_ENABLED):
+        raise WalkError(f"{prog.title}: button {acc.name!r} is disabled")
+    act(prog, acc, "Press")
+
+
+def type_into(prog, acc, text):
+    acc.queryEditableText().setTextContents(text)
+    prog.wait(lambda: text_of(acc) == text, f"{prog.title}: the text {text!r} in edit box {acc.name!r}")
+
+
+def has_state(acc, state):
+    return acc.getState().contains(state)
+
+
+# --- the course -------------------------------------------------------------
+
+def course_registration_by_names(prog):
+    reg = prog.window_with("НАЧАТЬ", PUSH_BUTTON)
+    prog.audit(reg, "KVELT")
+    type_into(prog, control(prog, reg, "ФАМИЛИЯ", TEXT), "Иванов")
+    type_into(prog, control(prog, reg, "ГРУППА", TEXT), "ИКТ-21")
+    press(prog, control(prog, reg, "НАЧАТЬ", PUSH_BUTTON))
+    return reg
+
+
+def course_walk(path):
+    with Program("course", path) as prog:
+        reg = course_registration_by_names(prog)
+        menu = prog.window_with("Общая информация", PUSH_BUTTON)
+        prog.wait(lambda: not showing(reg), "course: the registration window closing after НАЧАТЬ")
+        prog.audit(menu, "KVELT")
+        press(prog, control(prog, menu, "Общая информация", PUSH_BUTTON))
+
+        # The page view is named after the page it shows: the section's first page.
+        theory = prog.window_with("Стеки протоколов", TEXT)
+        prog.audit(theory, "KVELT")
+        view = control(prog, theory, "Стеки протоколов", TEXT)
+        if not has_state(view, pyatspi.STATE_MULTI_LINE) or not (text_of(view) or "").strip():
+            raise WalkError("course: the page view 'Стеки протоколов' shows no page text")
+        press(prog, control(prog, theory, "Перейти к тесту", PUSH_BUTTON))
+
+        page = prog.window_with("Номер вопроса:  1", LABEL)
+        prog.audit(page, "KVELT")
+        answer_course_page(prog, page)
+        press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
+        following = prog.window_with("Номер вопроса:  2", LABEL)
+        prog.audit(following, "KVELT")
+        if showing(page):
+            raise WalkError("course: the answered question page is still showing")
+    print("course: registration, main menu, theory, question page: passed")
+
+
+def question_of(window):
+    """The question is the window's first label (its other labels follow the answer controls)."""
+    for c in descendants(window):
+        if c.getRole() == LABEL and text_of(c):
+            return flat(text_of(c))
+    return ""
+
+
+def answer_course_page(prog, page):
+    boxes = [c for c in descendants(page) if c.getRole() == CHECK_BOX]
+    edits = [c for c in descendants(page) if c.getRole() == TEXT]
+    if boxes:
+        act(prog, boxes[0], "Toggle", "Press")
+        prog.wait(lambda: has_state(boxes[0], pyatspi.STATE_CHECKED), f"course: check box {boxes[0].name!r} ticked")
+    elif edits:
+        edit = edits[0]
+        # The edit box is announced with the question it answers.
+        if flat(edit.name) != question_of(page):
+            raise WalkError(f"course: answer box is named {edit.name!r}, not after the question {question_of(page)!r}")
+        type_into(prog, edit, "ответ")
+    else:
+        raise WalkError(f"course: the question page shows neither check boxes nor an edit box.\n{prog.visible()}")
+
+
+# --- the course by keyboard ---------------------------------------------------
+
+def key(prog, keysym, what):
+    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+def type_keys(prog, text):
+    for ch in text:
+        pyatspi.Registry.generateKeyboardEvent(0x1000000 + ord(ch) if ord(ch) > 0xff else ord(ch), None,
+                                               pyatspi.KEY_SYM)
+
+
+def focused(prog, acc, what):
+    prog.wait(lambda: has_state(acc, pyatspi.STATE_FOCUSED), f"course: keyboard focus on {what}")
+
+
+TAB, RETURN = 0xff09, 0xff0d
+
+
+def course_keyboard(path):
+    with Program("course (keyboard)", path) as prog:
+        reg = prog.window_with("НАЧАТЬ", PUSH_BUTTON)
+        surname = control(prog, reg, "ФАМИЛИЯ", TEXT)
+        group = control(prog, reg, "ГРУППА", TEXT)
+        start = control(prog, reg, "НАЧАТЬ", PUSH_BUTTON)
+        prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "course: the registration window active")
+        focused(prog, surname, "the edit box 'ФАМИЛИЯ' at start")
+        type_keys(prog, "Петров")
+        prog.wait(lambda: text_of(surname) == "Петров", "course: 'Петров' typed into 'ФАМИЛИЯ'")
+        key(prog, TAB, "Tab")
+        focused(prog, group, "the edit box 'ГРУППА' after Tab")
+        type_keys(prog, "ИКТ-22")
+        prog.wait(lambda: text_of(group) == "ИКТ-22", "course: 'ИКТ-22' typed into 'ГРУППА'")
+        key(prog, TAB, "Tab")
+        focused(prog, start, "the button 'НАЧАТЬ' after a second Tab")
+        key(prog, RETURN, "Enter")
+        prog.window_with("Общая информация", PUSH_BUTTON)
+        prog.wait(lambda: not showing(reg), "course: the registration window closing after Enter")
+    print("course: registration by keyboard: passed")
+
+
+# --- the quiz ----------------------------------------------------------------
+
+def quiz_walk(path):
+    with Program("quiz", path) as prog:
+        main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
+        press(prog, control(prog, main, "Регистрация. Тест", PUSH_BUTTON))
+
+        reg = prog.window_with("Тест", PUSH_BUTTON)
+        prog.audit(reg, "Регистрация")
+        group = control(prog, reg, "Группа:", TEXT)
+        surname = control(prog, reg, "Фамилия:", TEXT)
+        # Activation empties both boxes: type only once the window has it.
+        prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "quiz: the registration window active")
+        type_into(prog, group, "ИКТ-21")
+        type_into(prog, surname, "Иванов")
+        press(prog, control(prog, reg, "Тест", PUSH_BUTTON))
+
+        page = prog.window_with("Ответить", PUSH_BUTTON)
+        if showing(reg):
+            prog.wait(lambda: not showing(reg), "quiz: the registration window closing after Тест")
+        check_footer(prog, page, 0)
+        answer_quiz_page(prog, page)
+        press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
+        prog.wait(lambda: not showing(page), "quiz: the answered question window closing after Ответить")
+        following = prog.window_with("Ответить", PUSH_BUTTON)
+        check_footer(prog, following, 1)
+    print("quiz: registration and one question: passed")
+
+
+def check_footer(prog, page, asked):
+    """The footer reads "Количество правильных ответов: C из A"; A counts the answers given."""
+    labels = [text_of(c) for c in descendants(page) if c.getRole() == LABEL]
+    if "Количество правильных ответов:" not in labels or "из" not in labels:
+        raise WalkError(f"quiz: the question window shows no footer; its labels are {labels}")
+    i = labels.index("из")
+    correct, total = labels[i - 1], labels[i + 1] if i + 1 < len(labels) else None
+    if total != str(asked) or correct not in {str(n) for n in range(asked + 1)}:
+        raise WalkError(f"quiz: the footer reads {correct!r} из {total!r}, expected up to {asked} из {asked}")
+
+
+def answer_quiz_page(prog, page):
+    controls = descendants(page)
+    radios = [c for c in controls if c.getRole() == RADIO_BUTTON]
+    boxes = [c for c in controls if c.getRole() == CHECK_BOX]
+    edits = [c for c in controls if c.getRole() == TEXT]
+    if radios:  # radio buttons of a group box, or the items of a radio group
+        act(prog, radios[0], "Press", "Toggle")
+        prog.wait(lambda: has_state(radios[0], pyatspi.STATE_CHECKED), f"quiz: radio button {radios[0].name!r} selected")
+    elif boxes:
+        act(prog, boxes[0], "Toggle", "Press")
+        prog.wait(lambda: has_state(boxes[0], pyatspi.STATE_CHECKED), f"quiz: check box {boxes[0].name!r} ticked")
+    elif edits:
+        question = question_of(page)
+        for edit in edits:
+            if not flat(edit.name).startswith(question.rstrip("-")):
+                raise WalkError(f"quiz: edit box {edit.name!r} is not named after the question {question!r}")
+            type_into(prog, edit, "ответ")
+    else:
+        raise WalkError(f"quiz: the question window has nothing to answer with.\n{prog.visible()}")
+
+
+def main():
+    course, quiz = sys.argv[1:3]
+    try:
+        course_walk(course)
+        course_keyboard(course)
+        quiz_walk(quiz)
+    except WalkError as e:
+        print(f"FAILED: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
