@@ -150,3 +150,28 @@ TEST_F(CourseRun, APassingStudentWritesTheFileAndSeesTheSummary) {
 
 }  // namespace
 }  // namespace course::testing
+
+namespace course::testing {
+namespace {
+
+TEST_F(CourseRun, EnterAnswersFromATickedBoxOrFromTheEdit) {
+    Register();
+    services.random->values = {0};
+    ft::Click(*course->menu->Button1);
+    ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
+    QuestionPage& first = Page("TVopros1_1");
+    ft::Tick(*first.OptionBoxes[2]);
+    ft::PressEnter(first, first.OptionBoxes[2]);
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TVopros1_3"});
+    EXPECT_EQ(course->state.Section(1).Score, 1);
+
+    for (const char* p : {"TVopros1_3", "TVopros1_4", "TVopros1_6"}) ft::Click(*Page(p).Button1);
+    QuestionPage& text = Page("TVopros1_8");
+    ft::Type(*text.AnswerEdit, "TCP/IP");
+    ft::PressEnter(text, text.AnswerEdit);
+    EXPECT_EQ(course->state.Section(1).Score, 2);
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+}
+
+}  // namespace
+}  // namespace course::testing
