@@ -1,6 +1,7 @@
 // A whole run of the quiz: registration, thirty questions, the result.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "quiz/testing/answers.h"
@@ -56,6 +57,51 @@ TEST_F(QuizRun, ThirtyQuestionsFromRegistrationToTheGrade) {
     EXPECT_EQ(app->VisibleForms(), std::vector<std::string>{"TForm1"});
     EXPECT_TRUE(ft::Get<forms::Button>(*main, "Button1").Enabled());
 }
+
+// Seeded whole tests: the draw runs on a generator's values, repeats and all.
+class SeededQuizRun : public ::testing::TestWithParam<unsigned>, protected quiz::testing::QuizFixture {};
+
+TEST_P(SeededQuizRun, ThirtyDifferentWindowsWithAskedListKeptAsItGoes) {
+    std::mt19937 generator(GetParam());
+    std::uniform_int_distribution<int> any(0, kPoolSize - 1);
+    for (int i = 0; i < 3000; ++i) services.random->values.push_back(any(generator));
+    std::bernoulli_distribution right(0.7);
+
+    Register();
+    const QuizState& state = main->State();
+    std::vector<int> asked;
+    int correct = 0;
+    for (int answer = 1; answer <= 30; ++answer) {
+        SCOPED_TRACE(answer);
+        QuizPage* page = ShownPage();
+        ASSERT_NE(page, nullptr);
+        const int index = page->PoolIndex();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), index), 0) << page->Name() << " shown twice";
+        asked.push_back(index);
+        if (right(generator)) {
+            quiz::testing::AnswerRight(*page);
+            ++correct;
+        }
+        ft::Click(ft::Get<forms::Button>(*page, "Button1"));
+        // Slot 0 holds the first question; slot k the k-th answered from the second answer on.
+        EXPECT_EQ(state.AskedList[0], asked.front());
+        for (int slot = 1; slot <= std::min(answer, 29); ++slot)
+            EXPECT_EQ(state.AskedList[static_cast<std::size_t>(slot)], asked[static_cast<std::size_t>(slot - 1)]) << slot;
+        EXPECT_EQ(state.AskedList[30], kFreeSlot);
+    }
+    EXPECT_EQ(ShownPage(), nullptr);
+    EXPECT_EQ(state.CorrectCount, correct);
+    EXPECT_EQ(ft::Get<forms::Label>(Result(), "Label3").Caption(), "30");
+    EXPECT_EQ(ft::Get<forms::Label>(Result(), "Label1").Caption(), std::to_string(correct));
+
+    // Over 30 draws from 95 every seed reaches all three thirds of the pool.
+    auto in = [&](int from, int to) {
+        return std::any_of(asked.begin(), asked.end(), [&](int i) { return i >= from && i <= to; });
+    };
+    EXPECT_TRUE(in(0, 31) && in(32, 63) && in(64, 94));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededQuizRun, ::testing::Range(1u, 9u));
 
 }  // namespace
 }  // namespace quiz
