@@ -1,0 +1,34 @@
+// Writes N results files into a folder, as the course writes them, for timing course-results.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "course/results/codec.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_make_results FOLDER COUNT\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const int count = std::atoi(argv[2]);
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+        course::ResultRecord record;
+        record.scores = {i % 6, (i / 6) % 6, (i / 36) % 6, i % 16, (i / 16) % 16};
+        record.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:00", "0:21:03"};
+        record.date = "21.12.2026";
+        record.surname = "\xC8\xE2\xE0\xED\xEE\xE2" + std::to_string(i);  // Иванов, in Windows-1251
+        record.group = "\xC8\xCA\xD2-" + std::to_string(10 + i % 40);     // ИКТ-NN
+        std::vector<std::string> lines = course::EncodeRecord(record);
+        while (lines.size() < static_cast<std::size_t>(course::kRecordLines)) lines.emplace_back(course::kBlankLine);
+        std::string file;
+        for (std::size_t l = 0; l < lines.size(); ++l) file += (l > 0 ? "\r\n" : "") + lines[l];
+        char name[32];
+        std::snprintf(name, sizeof name, "student%05d.txt", i);
+        std::ofstream(folder / name, std::ios::binary) << file;
+    }
+    return 0;
+}
