@@ -87,12 +87,38 @@ void Control::Init(QWidget* widget, bool autoHeight) {
     widget_ = widget;
     autoHeight_ = autoHeight;
     widget_->setObjectName(Q(name_));
-    widget_->show();  // shown with its window
-    if (autoHeight_) widget_->resize(widget_->sizeHint());
+    // Shown with its window. Marked as sized, so that showing it does not lay out its
+    // still empty text: Fit sizes it when it is needed.
+    widget_->setAttribute(Qt::WA_Resized);
+    widget_->show();
+    if (autoHeight_) {
+        widget_->setAttribute(Qt::WA_Resized, false);
+        pending_ = true;
+        Refit();
+    }
+}
+
+void Control::Fit() {
+    if (autoHeight_) {
+        const QSize hint = widget_->sizeHint();
+        // A control that was never given a size takes its whole hint; later only the height.
+        widget_->resize(widget_->testAttribute(Qt::WA_Resized) ? widget_->width() : hint.width(), hint.height());
+    }
 }
 
 void Control::Refit() {
-    if (autoHeight_) widget_->resize(widget_->width(), widget_->sizeHint().height());
+    if (owner_.Visible()) {
+        pending_ = false;
+        Fit();
+    } else {
+        pending_ = true;
+    }
+}
+
+void Control::Realize() const {
+    if (!pending_) return;
+    pending_ = false;
+    const_cast<Control*>(this)->Fit();
 }
 
 void Control::Fire(const std::function<void()>& handler) {
@@ -101,19 +127,32 @@ void Control::Fire(const std::function<void()>& handler) {
 
 int Control::Left() const { return widget_->x(); }
 int Control::Top() const { return widget_->y(); }
-int Control::Width() const { return widget_->width(); }
-int Control::Height() const { return widget_->height(); }
+int Control::Width() const {
+    Realize();
+    return widget_->width();
+}
+int Control::Height() const {
+    Realize();
+    return widget_->height();
+}
+// A size set by the program wins over any fitting asked for before it.
 void Control::SetBounds(int left, int top, int width, int height) {
+    Realize();
     autoHeight_ = false;
     widget_->setGeometry(left, top, width, height);
 }
 void Control::SetPosition(int left, int top) { widget_->move(left, top); }
 void Control::SetSize(int width, int height) {
+    Realize();
     autoHeight_ = false;
     widget_->resize(width, height);
 }
-void Control::SetWidth(int width) { widget_->resize(width, widget_->height()); }
+void Control::SetWidth(int width) {
+    Realize();
+    widget_->resize(width, widget_->height());
+}
 void Control::SetHeight(int height) {
+    Realize();
     autoHeight_ = false;
     widget_->resize(widget_->width(), height);
 }
@@ -172,19 +211,19 @@ void Label::SetCaption(const std::string& caption) {
     caption_ = caption;
     // Texts break lines with CR LF; Qt breaks on LF alone.
     label_->setText(Q(caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    Fit();
+    Refit();
 }
 
 std::string Label::Caption() const { return caption_; }
 
 void Label::SetAutoSize(bool on) {
     autoSize_ = on;
-    Fit();
+    Refit();
 }
 
 void Label::SetWordWrap(bool on) {
     label_->setWordWrap(on);
-    Fit();
+    Refit();
 }
 
 void Label::Fit() {

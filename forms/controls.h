@@ -56,13 +56,20 @@ public:
     // The size the control asks for to show its text whole, in the font it has.
     int PreferredWidth() const;
     int PreferredHeight() const;
-    // Takes the height its content asks for in the current font, unless a height was set.
-    virtual void Refit();
+    // Takes the size its content asks for in the current font (the height only, unless the
+    // control sizes itself whole), unless a size was set. On a hidden window the work waits
+    // until the size is asked for or the window is shown: laying out text is what makes a
+    // program of many windows slow to start.
+    void Refit();
+    // Does the fitting that Refit left for later.
+    void Realize() const;
 
     QWidget* Widget() const { return widget_; }
 
 protected:
     void Init(QWidget* widget, bool autoHeight = false);
+    // The fitting itself.
+    virtual void Fit();
     // Runs a handler through the window's application, catching what escapes.
     void Fire(const std::function<void()>& handler);
 
@@ -71,6 +78,7 @@ private:
     std::string name_;
     QWidget* widget_ = nullptr;
     bool autoHeight_ = false;
+    mutable bool pending_ = false;
 };
 
 class Button : public Control {
@@ -103,10 +111,11 @@ public:
     void SetColor(Color background);
     // The label is the visible name of `buddy` for the keyboard and screen readers.
     void SetBuddy(Control& buddy);
-    void Refit() override { Fit(); }
+
+protected:
+    void Fit() override;
 
 private:
-    void Fit();
     QLabel* label_;
     std::string caption_;
     bool autoSize_ = true;

@@ -82,6 +82,7 @@ void Form::Show() {
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
+        for (const auto& c : controls_) c->Realize();
         widget_->move(left_, top_);
         widget_->show();
     }

@@ -5,8 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ $# -eq 2 ] || { echo "usage: run.sh COURSE QUIZ" >&2; exit 2; }
 
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: install xvfb dbus at-spi2-core python3-pyatspi" >&2; exit 1; }
+for tool in Xvfb xdotool dbus-run-session /usr/libexec/at-spi-bus-launcher /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: install xvfb xdotool dbus at-spi2-core python3-pyatspi" >&2; exit 1; }
 done
 # The system Python: pyatspi is a Debian package, not on a pyenv interpreter's path.
 /usr/bin/python3 -c 'import pyatspi' || { echo "missing pyatspi: install python3-pyatspi" >&2; exit 1; }
@@ -14,14 +14,17 @@ done
 work=$(mktemp -d)
 xvfb=
 cleanup() {
+  local rc=$?
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  [ "$rc" -ne 0 ] && [ -s "$work/xvfb.log" ] && { echo "--- Xvfb said:" >&2; cat "$work/xvfb.log" >&2; }
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# -displayfd picks a free display itself, so parallel runs do not collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -displayfd picks a free display itself, so parallel runs do not collide; -noreset
+# keeps the server up when a client (the bus launcher, the probe) leaves.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
@@ -30,9 +33,16 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb gave no display within 20 s" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
+# Ready once a first client gets in.
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb on $DISPLAY ended" >&2; exit 1; }
+  sleep 0.2
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "no client could connect to Xvfb on $DISPLAY within 20 s" >&2; exit 1; }
 
 # A runtime folder of its own: the accessibility bus puts its socket there.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-export NO_AT_BRIDGE=1  # the walker's own GTK side stays off the bus
+export LC_ALL=C.UTF-8
 timeout -k 10 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$@"

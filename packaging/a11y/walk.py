@@ -80,6 +80,12 @@ def text_of(acc):
         return None
 
 
+def shown(acc):
+    """What a control shows: a Qt label without a text interface is named by its text."""
+    text = text_of(acc)
+    return acc.name if text is None else text
+
+
 def flat(s):
     return " ".join(s.split())
 
@@ -168,22 +174,17 @@ class Program:
             if role not in AUDITED:
                 continue
             if role == LABEL and not text_of(c):
-                continue  # an empty label shows nothing and says nothing
+                continue  # Qt names a label by its text: one without text shows nothing
             if not c.name.strip():
                 raise WalkError(f"{self.title}: a {c.getRoleName()} in window {window.name!r} has no accessible "
                                 f"name (text {text_of(c)!r})")
-            if role == LABEL and flat(c.name) != flat(text_of(c)):
-                raise WalkError(f"{self.title}: label {c.name!r} shows {text_of(c)!r}")
 
 
 def control(prog, window, name, role):
     """A showing control of the window, by accessible name; a wrong role is its own failure."""
     def probe():
         return [c for c in descendants(window) if c.name == name]
-    try:
-        matches = prog.wait(probe, f"{prog.title}: the {role_name(role)} {name!r} in window {window.name!r}")
-    except WalkError:
-        raise
+    matches = prog.wait(probe, f"{prog.title}: the {role_name(role)} {name!r} in window {window.name!r}")
     for c in matches:
         if c.getRole() == role:
             return c
@@ -207,9 +208,16 @@ def press(prog, acc):
     act(prog, acc, "Press")
 
 
+def expect_text(prog, acc, text):
+    try:
+        prog.wait(lambda: text_of(acc) == text, f"{prog.title}: the text {text!r} in edit box {acc.name!r}")
+    except WalkError as e:
+        raise WalkError(f"{e}\nThe box holds {text_of(acc)!r}") from None
+
+
 def type_into(prog, acc, text):
     acc.queryEditableText().setTextContents(text)
-    prog.wait(lambda: text_of(acc) == text, f"{prog.title}: the text {text!r} in edit box {acc.name!r}")
+    expect_text(prog, acc, text)
 
 
 def has_state(acc, state):
@@ -235,12 +243,13 @@ def course_walk(path):
         prog.audit(menu, "KVELT")
         press(prog, control(prog, menu, "Общая информация", PUSH_BUTTON))
 
-        # The page view is named after the page it shows: the section's first page.
-        theory = prog.window_with("Стеки протоколов", TEXT)
+        # The page view (read-only, a label to Qt) is named after the page it shows: the
+        # section's first page. Its text is the page's, longer than the title.
+        theory = prog.window_with("Стеки протоколов", LABEL)
         prog.audit(theory, "KVELT")
-        view = control(prog, theory, "Стеки протоколов", TEXT)
-        if not has_state(view, pyatspi.STATE_MULTI_LINE) or not (text_of(view) or "").strip():
-            raise WalkError("course: the page view 'Стеки протоколов' shows no page text")
+        view = control(prog, theory, "Стеки протоколов", LABEL)
+        prog.wait(lambda: len(flat(text_of(view) or "")) > len(view.name),
+                  "course: the text of the page 'Стеки протоколов' in its view")
         press(prog, control(prog, theory, "Перейти к тесту", PUSH_BUTTON))
 
         page = prog.window_with("Номер вопроса:  1", LABEL)
@@ -257,8 +266,8 @@ def course_walk(path):
 def question_of(window):
     """The question is the window's first label (its other labels follow the answer controls)."""
     for c in descendants(window):
-        if c.getRole() == LABEL and text_of(c):
-            return flat(text_of(c))
+        if c.getRole() == LABEL and shown(c):
+            return flat(shown(c))
     return ""
 
 
@@ -280,21 +289,18 @@ def answer_course_page(prog, page):
 
 # --- the course by keyboard ---------------------------------------------------
 
-def key(prog, keysym, what):
-    pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+def keys(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=STEP)
 
 
-def type_keys(prog, text):
-    for ch in text:
-        pyatspi.Registry.generateKeyboardEvent(0x1000000 + ord(ch) if ord(ch) > 0xff else ord(ch), None,
-                                               pyatspi.KEY_SYM)
+def type_keys(text):
+    # Latin letters only: xdotool types a letter missing from the server's keymap by
+    # remapping a key for an instant, and Qt drops some of those.
+    keys("type", "--delay", "40", text)
 
 
 def focused(prog, acc, what):
     prog.wait(lambda: has_state(acc, pyatspi.STATE_FOCUSED), f"course: keyboard focus on {what}")
-
-
-TAB, RETURN = 0xff09, 0xff0d
 
 
 def course_keyboard(path):
@@ -305,15 +311,15 @@ def course_keyboard(path):
         start = control(prog, reg, "НАЧАТЬ", PUSH_BUTTON)
         prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "course: the registration window active")
         focused(prog, surname, "the edit box 'ФАМИЛИЯ' at start")
-        type_keys(prog, "Петров")
-        prog.wait(lambda: text_of(surname) == "Петров", "course: 'Петров' typed into 'ФАМИЛИЯ'")
-        key(prog, TAB, "Tab")
+        type_keys("Petrov")
+        expect_text(prog, surname, "Petrov")
+        keys("key", "Tab")
         focused(prog, group, "the edit box 'ГРУППА' after Tab")
-        type_keys(prog, "ИКТ-22")
-        prog.wait(lambda: text_of(group) == "ИКТ-22", "course: 'ИКТ-22' typed into 'ГРУППА'")
-        key(prog, TAB, "Tab")
+        type_keys("IKT-22")
+        expect_text(prog, group, "IKT-22")
+        keys("key", "Tab")
         focused(prog, start, "the button 'НАЧАТЬ' after a second Tab")
-        key(prog, RETURN, "Enter")
+        keys("key", "Return")
         prog.window_with("Общая информация", PUSH_BUTTON)
         prog.wait(lambda: not showing(reg), "course: the registration window closing after Enter")
     print("course: registration by keyboard: passed")
@@ -350,7 +356,7 @@ def quiz_walk(path):
 
 def check_footer(prog, page, asked):
     """The footer reads "Количество правильных ответов: C из A"; A counts the answers given."""
-    labels = [text_of(c) for c in descendants(page) if c.getRole() == LABEL]
+    labels = [shown(c) for c in descendants(page) if c.getRole() == LABEL]
     if "Количество правильных ответов:" not in labels or "из" not in labels:
         raise WalkError(f"quiz: the question window shows no footer; its labels are {labels}")
     i = labels.index("из")
