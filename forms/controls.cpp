@@ -137,13 +137,13 @@ int Control::Height() const {
 }
 // A size set by the program wins over any fitting asked for before it.
 void Control::SetBounds(int left, int top, int width, int height) {
-    Realize();
+    pending_ = false;
     autoHeight_ = false;
     widget_->setGeometry(left, top, width, height);
 }
 void Control::SetPosition(int left, int top) { widget_->move(left, top); }
 void Control::SetSize(int width, int height) {
-    Realize();
+    pending_ = false;
     autoHeight_ = false;
     widget_->resize(width, height);
 }
