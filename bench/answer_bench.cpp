@@ -116,7 +116,8 @@ void BM_QuizAnswer(benchmark::State& state) {
             }
         }
         quiz::testing::AnswerRight(*page);
-        state.SetIterationTime(TimedClick(*quiz.app, [&] { ft::Click(ft::Get<forms::Button>(*page, "Button1")); }));
+        state.SetIterationTime(
+            TimedClick(*quiz.app, [&] { ft::Click(ft::Get<forms::Button>(*page, "Button1")); }));
     }
 }
 

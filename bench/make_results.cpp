@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         record.surname = "\xC8\xE2\xE0\xED\xEE\xE2" + std::to_string(i);  // Иванов, in Windows-1251
         record.group = "\xC8\xCA\xD2-" + std::to_string(10 + i % 40);     // ИКТ-NN
         std::vector<std::string> lines = course::EncodeRecord(record);
-        while (lines.size() < static_cast<std::size_t>(course::kRecordLines)) lines.emplace_back(course::kBlankLine);
+        while (lines.size() < static_cast<std::size_t>(course::kRecordLines))
+            lines.emplace_back(course::kBlankLine);
         std::string file;
         for (std::size_t l = 0; l < lines.size(); ++l) file += (l > 0 ? "\r\n" : "") + lines[l];
         char name[32];

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
 
 // What every start-up harness shares, so that the programs and the bare window are
 // timed and ended the same way.

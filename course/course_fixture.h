@@ -40,7 +40,8 @@ protected:
     static void SetAnswer(QuestionPage& page, bool right) {
         const BankRow& row = page.Row();
         for (std::size_t i = 0; i < page.OptionBoxes.size(); ++i) {
-            const bool ticked = std::find(row.ticked.begin(), row.ticked.end(), static_cast<int>(i) + 1) != row.ticked.end();
+            const bool ticked =
+                std::find(row.ticked.begin(), row.ticked.end(), static_cast<int>(i) + 1) != row.ticked.end();
             ft::Tick(*page.OptionBoxes[i], right ? ticked : !ticked);
         }
         if (page.AnswerEdit != nullptr) ft::Type(*page.AnswerEdit, right ? row.accepted.front() : "");

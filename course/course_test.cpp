@@ -64,10 +64,8 @@ TEST_F(CourseRun, StatisticsLabelsShowTheRunSoFar) {
         const char *number, *correct, *wrong;
     };
     const Step steps[] = {
-        {"TVopros1_1", true, "1", "0", "0"},
-        {"TVopros1_3", false, "2", "1", "0"},
-        {"TVopros1_4", true, "3", "1", "1"},
-        {"TVopros1_6", true, "4", "2", "1"},
+        {"TVopros1_1", true, "1", "0", "0"}, {"TVopros1_3", false, "2", "1", "0"},
+        {"TVopros1_4", true, "3", "1", "1"}, {"TVopros1_6", true, "4", "2", "1"},
         {"TVopros1_8", true, "5", "3", "1"},
     };
     for (const Step& s : steps) {
@@ -91,7 +89,8 @@ TEST_F(CourseRun, ASecondRunFindsTheAnswersOfTheFirstStillOnThePages) {
     services.random->values = {0};
     ft::Click(*course->menu->Button1);
     ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
-    for (const char* p : {"TVopros1_1", "TVopros1_3", "TVopros1_4", "TVopros1_6", "TVopros1_8"}) ft::Click(*Page(p).Button1);
+    for (const char* p : {"TVopros1_1", "TVopros1_3", "TVopros1_4", "TVopros1_6", "TVopros1_8"})
+        ft::Click(*Page(p).Button1);
     EXPECT_EQ(course->menu->Label2->Caption(), "Результат:5");
 }
 
@@ -105,10 +104,10 @@ TEST_F(CourseRun, FinalTestOfFifteenAfterTheSectionsAndAgainFromOne) {
         services.clock->now += 0.01;
         seen.push_back(AnswerShown(true));
     }
-    const std::vector<std::string> order = {
-        "TVopros1_11", "TVopros1_12", "TVopros1_13", "TVopros1_14", "TVopros1_15", "TVopros3_13", "TVopros2_12",
-        "TVopros2_13", "TVopros2_14", "TVopros2_15", "TVopros2_16", "TVopros3_11", "TVopros3_12", "TVopros1_16",
-        "TVopros3_14"};
+    const std::vector<std::string> order = {"TVopros1_11", "TVopros1_12", "TVopros1_13", "TVopros1_14",
+                                            "TVopros1_15", "TVopros3_13", "TVopros2_12", "TVopros2_13",
+                                            "TVopros2_14", "TVopros2_15", "TVopros2_16", "TVopros3_11",
+                                            "TVopros3_12", "TVopros1_16", "TVopros3_14"};
     EXPECT_EQ(seen, order);
     EXPECT_EQ(course->state.FinalTest.Score, 15);
     EXPECT_EQ(course->state.FinalTest.QuestionNo, 16);

@@ -21,7 +21,8 @@ void EnsureQt() {
     QApplication::setQuitOnLastWindowClosed(false);
     // The windows are drawn for these faces; the substitutes hold Cyrillic.
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
-    QFont::insertSubstitutions("Arbat", {"PT Sans Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
+    QFont::insertSubstitutions("Arbat",
+                               {"PT Sans Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
     QFont base("MS Sans Serif");
     base.setPixelSize(11);
     QApplication::setFont(base);
@@ -30,7 +31,9 @@ void EnsureQt() {
 
 }  // namespace
 
-Application::Application(Services services) : services_(std::move(services)) { EnsureQt(); }
+Application::Application(Services services) : services_(std::move(services)) {
+    EnsureQt();
+}
 
 Application::~Application() {
     active_ = nullptr;

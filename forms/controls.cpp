@@ -25,8 +25,12 @@
 namespace forms {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-std::string S(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+std::string S(const QString& s) {
+    return s.toStdString();
+}
 
 void SetBackground(QWidget* w, Color c) {
     QPalette p = w->palette();
@@ -102,7 +106,8 @@ void Control::Fit() {
     if (autoHeight_) {
         const QSize hint = widget_->sizeHint();
         // A control that was never given a size takes its whole hint; later only the height.
-        widget_->resize(widget_->testAttribute(Qt::WA_Resized) ? widget_->width() : hint.width(), hint.height());
+        widget_->resize(widget_->testAttribute(Qt::WA_Resized) ? widget_->width() : hint.width(),
+                        hint.height());
     }
 }
 
@@ -125,8 +130,12 @@ void Control::Fire(const std::function<void()>& handler) {
     if (handler) owner_.App().Guard(handler);
 }
 
-int Control::Left() const { return widget_->x(); }
-int Control::Top() const { return widget_->y(); }
+int Control::Left() const {
+    return widget_->x();
+}
+int Control::Top() const {
+    return widget_->y();
+}
 int Control::Width() const {
     Realize();
     return widget_->width();
@@ -141,7 +150,9 @@ void Control::SetBounds(int left, int top, int width, int height) {
     autoHeight_ = false;
     widget_->setGeometry(left, top, width, height);
 }
-void Control::SetPosition(int left, int top) { widget_->move(left, top); }
+void Control::SetPosition(int left, int top) {
+    widget_->move(left, top);
+}
 void Control::SetSize(int width, int height) {
     pending_ = false;
     autoHeight_ = false;
@@ -156,21 +167,41 @@ void Control::SetHeight(int height) {
     autoHeight_ = false;
     widget_->resize(widget_->width(), height);
 }
-bool Control::Visible() const { return !widget_->isHidden(); }
-void Control::SetVisible(bool visible) { widget_->setVisible(visible); }
-bool Control::Enabled() const { return widget_->isEnabled(); }
-void Control::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
-void Control::SetAccessibleName(const std::string& name) { widget_->setAccessibleName(Q(name)); }
-std::string Control::AccessibleName() const { return S(widget_->accessibleName()); }
-void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
-int Control::PreferredWidth() const { return widget_->sizeHint().width(); }
-int Control::PreferredHeight() const { return widget_->sizeHint().height(); }
+bool Control::Visible() const {
+    return !widget_->isHidden();
+}
+void Control::SetVisible(bool visible) {
+    widget_->setVisible(visible);
+}
+bool Control::Enabled() const {
+    return widget_->isEnabled();
+}
+void Control::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
+void Control::SetAccessibleName(const std::string& name) {
+    widget_->setAccessibleName(Q(name));
+}
+std::string Control::AccessibleName() const {
+    return S(widget_->accessibleName());
+}
+void Control::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+int Control::PreferredWidth() const {
+    return widget_->sizeHint().width();
+}
+int Control::PreferredHeight() const {
+    return widget_->sizeHint().height();
+}
 
 void Control::SetFont(const Font& font) {
     QFont f = widget_->font();
     f.setFamily(Q(font.name));
-    if (font.pixels > 0) f.setPixelSize(font.pixels);
-    else if (font.points > 0) f.setPointSize(font.points);
+    if (font.pixels > 0)
+        f.setPixelSize(font.pixels);
+    else if (font.points > 0)
+        f.setPointSize(font.points);
     f.setBold(font.bold);
     widget_->setFont(f);
     QPalette p = widget_->palette();
@@ -193,10 +224,18 @@ Button::Button(Form& owner, QWidget* parent, std::string name)
     QObject::connect(button_, &QPushButton::clicked, [this] { Fire(OnClick); });
 }
 
-void Button::SetCaption(const std::string& caption) { button_->setText(Q(caption)); }
-std::string Button::Caption() const { return S(button_->text()); }
-void Button::SetDefault(bool on) { default_ = on; }
-void Button::Click() { button_->click(); }
+void Button::SetCaption(const std::string& caption) {
+    button_->setText(Q(caption));
+}
+std::string Button::Caption() const {
+    return S(button_->text());
+}
+void Button::SetDefault(bool on) {
+    default_ = on;
+}
+void Button::Click() {
+    button_->click();
+}
 
 // --- Label -----------------------------------------------------------------
 
@@ -214,7 +253,9 @@ void Label::SetCaption(const std::string& caption) {
     Refit();
 }
 
-std::string Label::Caption() const { return caption_; }
+std::string Label::Caption() const {
+    return caption_;
+}
 
 void Label::SetAutoSize(bool on) {
     autoSize_ = on;
@@ -228,16 +269,22 @@ void Label::SetWordWrap(bool on) {
 
 void Label::Fit() {
     if (!autoSize_) return;
-    if (label_->wordWrap()) label_->resize(label_->width(), label_->heightForWidth(label_->width()));
-    else label_->adjustSize();
+    if (label_->wordWrap())
+        label_->resize(label_->width(), label_->heightForWidth(label_->width()));
+    else
+        label_->adjustSize();
 }
 
 void Label::SetCentered(bool on) {
     label_->setAlignment((on ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
 }
 
-void Label::SetTransparent(bool on) { label_->setAutoFillBackground(!on); }
-void Label::SetColor(Color background) { SetBackground(label_, background); }
+void Label::SetTransparent(bool on) {
+    label_->setAutoFillBackground(!on);
+}
+void Label::SetColor(Color background) {
+    SetBackground(label_, background);
+}
 void Label::SetBuddy(Control& buddy) {
     label_->setBuddy(buddy.Widget());
     buddy.SetAccessibleName(Caption());
@@ -250,10 +297,18 @@ Edit::Edit(Form& owner, QWidget* parent, std::string name)
     Init(edit_, true);
 }
 
-void Edit::SetText(const std::string& text) { edit_->setText(Q(text)); }
-std::string Edit::Text() const { return S(edit_->text()); }
-void Edit::SetMaxLength(int length) { edit_->setMaxLength(length); }
-void Edit::RestrictToCp1251() { edit_->setValidator(new Cp1251Validator(edit_)); }
+void Edit::SetText(const std::string& text) {
+    edit_->setText(Q(text));
+}
+std::string Edit::Text() const {
+    return S(edit_->text());
+}
+void Edit::SetMaxLength(int length) {
+    edit_->setMaxLength(length);
+}
+void Edit::RestrictToCp1251() {
+    edit_->setValidator(new Cp1251Validator(edit_));
+}
 
 // --- CheckBox --------------------------------------------------------------
 
@@ -266,9 +321,15 @@ void CheckBox::SetCaption(const std::string& caption) {
     box_->setText(Q(caption));
     Refit();
 }
-std::string CheckBox::Caption() const { return S(box_->text()); }
-void CheckBox::SetChecked(bool on) { box_->setChecked(on); }
-bool CheckBox::Checked() const { return box_->isChecked(); }
+std::string CheckBox::Caption() const {
+    return S(box_->text());
+}
+void CheckBox::SetChecked(bool on) {
+    box_->setChecked(on);
+}
+bool CheckBox::Checked() const {
+    return box_->isChecked();
+}
 
 // --- RadioButton -----------------------------------------------------------
 
@@ -281,7 +342,9 @@ void RadioButton::SetCaption(const std::string& caption) {
     radio_->setText(Q(caption));
     Refit();
 }
-std::string RadioButton::Caption() const { return S(radio_->text()); }
+std::string RadioButton::Caption() const {
+    return S(radio_->text());
+}
 
 void RadioButton::SetChecked(bool on) {
     if (on) {
@@ -294,7 +357,9 @@ void RadioButton::SetChecked(bool on) {
     radio_->setAutoExclusive(true);
 }
 
-bool RadioButton::Checked() const { return radio_->isChecked(); }
+bool RadioButton::Checked() const {
+    return radio_->isChecked();
+}
 
 // --- GroupBox --------------------------------------------------------------
 
@@ -303,9 +368,15 @@ GroupBox::GroupBox(Form& owner, QWidget* parent, std::string name)
     Init(box_);
 }
 
-void GroupBox::SetCaption(const std::string& caption) { box_->setTitle(Q(caption)); }
-std::string GroupBox::Caption() const { return S(box_->title()); }
-void GroupBox::SetColor(Color background) { SetBoxBackground(box_, background); }
+void GroupBox::SetCaption(const std::string& caption) {
+    box_->setTitle(Q(caption));
+}
+std::string GroupBox::Caption() const {
+    return S(box_->title());
+}
+void GroupBox::SetColor(Color background) {
+    SetBoxBackground(box_, background);
+}
 
 // --- RadioGroup ------------------------------------------------------------
 
@@ -319,7 +390,9 @@ RadioGroup::RadioGroup(Form& owner, QWidget* parent, std::string name)
 
 RadioGroup::~RadioGroup() = default;
 
-void RadioGroup::SetCaption(const std::string& caption) { box_->setTitle(Q(caption)); }
+void RadioGroup::SetCaption(const std::string& caption) {
+    box_->setTitle(Q(caption));
+}
 
 void RadioGroup::SetItems(const std::vector<std::string>& items) {
     for (QRadioButton* r : radios_) {
@@ -337,9 +410,15 @@ void RadioGroup::SetItems(const std::vector<std::string>& items) {
     }
 }
 
-int RadioGroup::ItemCount() const { return static_cast<int>(radios_.size()); }
-std::string RadioGroup::Item(int index) const { return S(radios_.at(static_cast<std::size_t>(index))->text()); }
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+int RadioGroup::ItemCount() const {
+    return static_cast<int>(radios_.size());
+}
+std::string RadioGroup::Item(int index) const {
+    return S(radios_.at(static_cast<std::size_t>(index))->text());
+}
+int RadioGroup::ItemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::SetItemIndex(int index) {
     if (index >= 0 && index < ItemCount()) {
@@ -351,7 +430,9 @@ void RadioGroup::SetItemIndex(int index) {
     group_->setExclusive(true);
 }
 
-void RadioGroup::SetColor(Color background) { SetBoxBackground(box_, background); }
+void RadioGroup::SetColor(Color background) {
+    SetBoxBackground(box_, background);
+}
 
 // --- Memo ------------------------------------------------------------------
 
@@ -371,7 +452,9 @@ void Memo::Set(int index, const std::string& line) {
     Refresh();
 }
 
-const std::string& Memo::Line(int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+const std::string& Memo::Line(int index) const {
+    return lines_.at(static_cast<std::size_t>(index));
+}
 
 void Memo::Clear() {
     lines_.clear();
@@ -408,7 +491,9 @@ void Image::SetPicture(std::shared_ptr<const Picture> picture) {
     Widget()->update();
 }
 
-void Image::Click() { Fire(OnClick); }
+void Image::Click() {
+    Fire(OnClick);
+}
 
 // --- WebView ---------------------------------------------------------------
 
@@ -438,9 +523,13 @@ void WebView::Navigate(const std::string& path) {
     }
     // A screen reader announces the view by the page it shows.
     const QString title = browser_->documentTitle();
-    browser_->setAccessibleName(!title.isEmpty() ? title : error_ ? QStringLiteral("Страница не найдена") : info.fileName());
+    browser_->setAccessibleName(!title.isEmpty() ? title
+                                : error_         ? QStringLiteral("Страница не найдена")
+                                                 : info.fileName());
 }
 
-std::string WebView::PlainText() const { return S(browser_->toPlainText()); }
+std::string WebView::PlainText() const {
+    return S(browser_->toPlainText());
+}
 
 }  // namespace forms

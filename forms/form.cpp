@@ -59,7 +59,8 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)), widget_(new FormWidget(*this)) {
+Form::Form(Application& app, std::string name)
+    : app_(app), name_(std::move(name)), widget_(new FormWidget(*this)) {
     static const bool windowRole = (QAccessible::installFactory(WindowAccessible), true);
     (void)windowRole;
     widget_->setObjectName(QString::fromStdString(name_));
@@ -76,7 +77,9 @@ Form::~Form() {
     delete widget_;
 }
 
-QWidget* Form::Widget() const { return widget_; }
+QWidget* Form::Widget() const {
+    return widget_;
+}
 
 void Form::Show() {
     if (app_.Terminated()) return;
@@ -102,7 +105,9 @@ void Form::Hide() {
     app_.Hidden(*this);
 }
 
-void Form::Close() { CloseRequested(); }
+void Form::Close() {
+    CloseRequested();
+}
 
 bool Form::CloseRequested() {
     if (closing_) return false;
@@ -117,15 +122,31 @@ bool Form::CloseRequested() {
     return true;
 }
 
-bool Form::Visible() const { return widget_->isVisible(); }
-void Form::SetEnabled(bool enabled) { widget_->setEnabled(enabled); }
+bool Form::Visible() const {
+    return widget_->isVisible();
+}
+void Form::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
 
-int Form::Left() const { return widget_->isVisible() ? widget_->x() : left_; }
-int Form::Top() const { return widget_->isVisible() ? widget_->y() : top_; }
-int Form::Width() const { return width_; }
-int Form::Height() const { return height_; }
-int Form::ClientWidth() const { return width_ - kFrameWidth; }
-int Form::ClientHeight() const { return height_ - kFrameHeight; }
+int Form::Left() const {
+    return widget_->isVisible() ? widget_->x() : left_;
+}
+int Form::Top() const {
+    return widget_->isVisible() ? widget_->y() : top_;
+}
+int Form::Width() const {
+    return width_;
+}
+int Form::Height() const {
+    return height_;
+}
+int Form::ClientWidth() const {
+    return width_ - kFrameWidth;
+}
+int Form::ClientHeight() const {
+    return height_ - kFrameHeight;
+}
 
 void Form::SetLeft(int left) {
     left_ = left;
@@ -170,8 +191,12 @@ void Form::Moved() {
     if (widget_->x() != left_ || widget_->y() != top_) widget_->move(left_, top_);
 }
 
-void Form::SetCaption(const std::string& caption) { widget_->setWindowTitle(QString::fromStdString(caption)); }
-std::string Form::Caption() const { return widget_->windowTitle().toStdString(); }
+void Form::SetCaption(const std::string& caption) {
+    widget_->setWindowTitle(QString::fromStdString(caption));
+}
+std::string Form::Caption() const {
+    return widget_->windowTitle().toStdString();
+}
 
 void Form::SetColor(Color color) {
     QPalette p = widget_->palette();
@@ -234,9 +259,13 @@ void Form::ApplyFlags() {
     if (visible) widget_->show();
 }
 
-QWidget* Form::ParentFor(Control* parent) const { return parent != nullptr ? parent->Widget() : widget_; }
+QWidget* Form::ParentFor(Control* parent) const {
+    return parent != nullptr ? parent->Widget() : widget_;
+}
 
-void Form::Keep(std::unique_ptr<Control> control) { controls_.push_back(std::move(control)); }
+void Form::Keep(std::unique_ptr<Control> control) {
+    controls_.push_back(std::move(control));
+}
 
 Control* Form::Find(std::string_view name) const {
     for (const auto& c : controls_)

@@ -173,8 +173,8 @@ TEST(Runtime, LongTimeOfDurations) {
         {0, "0:00:00"},
         {(7 * 60 + 35) / 86400.0, "0:07:35"},
         {10 / 24.0, "10:00:00"},
-        {25 / 24.0, "1:00:00"},                     // a whole day drops out
-        {-(7 * 60 + 35) / 86400.0, "0:07:35"},      // negative: no crash, the size of the fraction
+        {25 / 24.0, "1:00:00"},                 // a whole day drops out
+        {-(7 * 60 + 35) / 86400.0, "0:07:35"},  // negative: no crash, the size of the fraction
         {1e300, "0:00:00"},
     };
     for (const auto& c : cases) {
@@ -236,7 +236,8 @@ TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {
     EXPECT_EQ(view.AccessibleName(), "Страница не найдена");
 
     const auto path = std::filesystem::temp_directory_path() / "forms_page_test.html";
-    std::ofstream(path) << "<html><head><title>Стеки протоколов</title></head><body><h1>Стеки</h1></body></html>";
+    std::ofstream(path)
+        << "<html><head><title>Стеки протоколов</title></head><body><h1>Стеки</h1></body></html>";
     view.Navigate(path.string());
     EXPECT_FALSE(view.ShowsError());
     EXPECT_NE(view.PlainText().find("Стеки"), std::string::npos);

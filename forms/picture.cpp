@@ -13,8 +13,12 @@ namespace forms {
 
 Picture::Picture(std::unique_ptr<QPixmap> pixmap) : pixmap_(std::move(pixmap)) {}
 Picture::~Picture() = default;
-int Picture::Width() const { return pixmap_->width(); }
-int Picture::Height() const { return pixmap_->height(); }
+int Picture::Width() const {
+    return pixmap_->width();
+}
+int Picture::Height() const {
+    return pixmap_->height();
+}
 
 std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
     tjhandle handle = tjInitDecompress();
@@ -27,7 +31,8 @@ std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
     auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
     const auto size = static_cast<unsigned long>(jpeg.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (jpeg.empty() || tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0 ||
+    if (jpeg.empty() ||
+        tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0 ||
         width <= 0 || height <= 0)
         throw std::runtime_error(std::string("JPEG: повреждённый рисунок: ") + tjGetErrorStr2(handle));
 

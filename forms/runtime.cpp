@@ -73,8 +73,9 @@ std::string FormatShortDate(double dateTime) {
 }
 
 std::string ExecutableDirectory() {
-    QString dir = QCoreApplication::instance() != nullptr ? QCoreApplication::applicationDirPath()
-                                                          : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    QString dir = QCoreApplication::instance() != nullptr
+                      ? QCoreApplication::applicationDirPath()
+                      : QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
     if (QCoreApplication::instance() == nullptr) dir = QFileInfo(dir).absolutePath();
     if (!dir.endsWith(QDir::separator())) dir += QDir::separator();
     return dir.toStdString();
@@ -107,9 +108,12 @@ std::string FromCp1251(const std::string& bytes) {
     QString text;
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (unsigned char b : bytes) {
-        if (b < 0x80) text.append(QChar(b));
-        else if (kHigh[b - 0x80] != 0) text.append(QChar(kHigh[b - 0x80]));
-        else text.append(QChar(0xFFFD));
+        if (b < 0x80)
+            text.append(QChar(b));
+        else if (kHigh[b - 0x80] != 0)
+            text.append(QChar(kHigh[b - 0x80]));
+        else
+            text.append(QChar(0xFFFD));
     }
     return text.toStdString();
 }

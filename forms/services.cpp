@@ -15,21 +15,25 @@
 namespace forms {
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 class QtDialogs : public Dialogs {
 public:
     void Information(const std::string& text) override {
-        QMessageBox box(QMessageBox::Information, QString(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Information, QString(), Q(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
         box.exec();
     }
     void Plain(const std::string& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QString(), Q(text), QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(QMessageBox::NoIcon, QString(), Q(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
         box.exec();
     }
     bool Confirm(const std::string& text) override {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text), QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
@@ -53,7 +57,9 @@ public:
 class SeededRandom : public Random {
 public:
     SeededRandom() { Randomize(); }
-    void Randomize() override { engine_.seed(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay())); }
+    void Randomize() override {
+        engine_.seed(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay()));
+    }
     int Below(int bound) override {
         if (bound <= 1) return 0;
         return std::uniform_int_distribution<int>(0, bound - 1)(engine_);

@@ -86,7 +86,9 @@ TEST_P(SeededQuizRun, ThirtyDifferentWindowsWithAskedListKeptAsItGoes) {
         // Slot 0 holds the first question; slot k the k-th answered from the second answer on.
         EXPECT_EQ(state.AskedList[0], asked.front());
         for (int slot = 1; slot <= std::min(answer, 29); ++slot)
-            EXPECT_EQ(state.AskedList[static_cast<std::size_t>(slot)], asked[static_cast<std::size_t>(slot - 1)]) << slot;
+            EXPECT_EQ(state.AskedList[static_cast<std::size_t>(slot)],
+                      asked[static_cast<std::size_t>(slot - 1)])
+                << slot;
         EXPECT_EQ(state.AskedList[30], kFreeSlot);
     }
     EXPECT_EQ(ShownPage(), nullptr);

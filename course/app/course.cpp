@@ -38,7 +38,8 @@ namespace {
 
 // Pages are created section by section in this order; within a section, by number.
 // `counter` is the section whose SectionTest the pages count on; 0 for the final test.
-void CreatePages(Course& course, const std::vector<BankRow>& bank, int section, int from, int to, int counter) {
+void CreatePages(Course& course, const std::vector<BankRow>& bank, int section, int from, int to,
+                 int counter) {
     for (int n = from; n <= to; ++n) {
         const std::string name = "TVopros" + std::to_string(section) + "_" + std::to_string(n);
         for (const BankRow& row : bank) {

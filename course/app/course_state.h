@@ -20,7 +20,7 @@ struct CourseState {
     std::string Surname;  // as typed, UTF-8; only Windows-1251 characters can be typed
     std::string Group;
     std::array<SectionTest, 4> Sections{};  // sections 1 to 4
-    SectionTest FinalTest;                 // TestVariant unused
+    SectionTest FinalTest;                  // TestVariant unused
     double SaveTime = 0;
 
     SectionTest& Section(int number) { return Sections.at(static_cast<std::size_t>(number - 1)); }

@@ -8,7 +8,8 @@ using WindowSetup = CourseFixture;
 TEST_F(WindowSetup, WindowsAreCreatedHiddenInTheirOrder) {
     std::vector<std::string> expected = {"TNa4alo0", "TObsh"};
     auto pages = [&](int s, int from, int to) {
-        for (int n = from; n <= to; ++n) expected.push_back("TVopros" + std::to_string(s) + "_" + std::to_string(n));
+        for (int n = from; n <= to; ++n)
+            expected.push_back("TVopros" + std::to_string(s) + "_" + std::to_string(n));
     };
     pages(1, 1, 10);
     expected.push_back("TFizi4");
@@ -69,7 +70,8 @@ TEST_P(Ending, ClosingTheWindowEndsTheProgram) {
     EXPECT_TRUE(Visible().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(RegistrationMenuAndSummary, Ending, ::testing::Values("TNa4alo0", "TNa4alo", "Tfinal"));
+INSTANTIATE_TEST_SUITE_P(RegistrationMenuAndSummary, Ending,
+                         ::testing::Values("TNa4alo0", "TNa4alo", "Tfinal"));
 
 TEST_F(WindowSetup, ATheoryWindowClosedReturnsToTheMenuAPageRefusesToClose) {
     Register();

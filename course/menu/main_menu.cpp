@@ -77,21 +77,38 @@ void MainMenu::FormCreate() {
 
 forms::Label& MainMenu::ResultLabel(int section) const {
     switch (section) {
-        case 1: return *Label2;
-        case 2: return *Label4;
-        case 3: return *Label5;
-        case 4: return *Label3;
-        default: return *Label6;
+        case 1:
+            return *Label2;
+        case 2:
+            return *Label4;
+        case 3:
+            return *Label5;
+        case 4:
+            return *Label3;
+        default:
+            return *Label6;
     }
 }
 
-void MainMenu::FormClose(forms::CloseAction& /*action*/) { course_.registration->Close(); }
+void MainMenu::FormClose(forms::CloseAction& /*action*/) {
+    course_.registration->Close();
+}
 
-void MainMenu::OpenSection(int section) { Course::Go(*this, *course_.theory.at(section)); }
-void MainMenu::Button1Click() { OpenSection(1); }
-void MainMenu::Button2Click() { OpenSection(2); }
-void MainMenu::Button3Click() { OpenSection(3); }
-void MainMenu::Button4Click() { OpenSection(4); }
+void MainMenu::OpenSection(int section) {
+    Course::Go(*this, *course_.theory.at(section));
+}
+void MainMenu::Button1Click() {
+    OpenSection(1);
+}
+void MainMenu::Button2Click() {
+    OpenSection(2);
+}
+void MainMenu::Button3Click() {
+    OpenSection(3);
+}
+void MainMenu::Button4Click() {
+    OpenSection(4);
+}
 
 void MainMenu::Button5Click() {
     CourseState& state = course_.state;
@@ -105,6 +122,8 @@ void MainMenu::Button5Click() {
     Course::Go(*this, course_.Page("TVopros1_11"));
 }
 
-void MainMenu::Button7Click() { WriteResults(course_); }
+void MainMenu::Button7Click() {
+    WriteResults(course_);
+}
 
 }  // namespace course

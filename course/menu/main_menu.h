@@ -42,7 +42,8 @@ private:
     Course& course_;
 };
 
-inline constexpr const char* kFinalRefused = "Ваш результат слишком низкий. Необходимо пройти тесты минимум на 3 балла";
+inline constexpr const char* kFinalRefused =
+    "Ваш результат слишком низкий. Необходимо пройти тесты минимум на 3 балла";
 
 // The section tests all passed with at least 3: the final test may start.
 bool FinalTestAllowed(const struct CourseState& state);

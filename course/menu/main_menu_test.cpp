@@ -13,7 +13,8 @@ class FinalGate : public CourseFixture, public ::testing::WithParamInterface<Gat
 TEST_P(FinalGate, OpensOnlyWithThreeInEverySectionAndAlwaysResetsTheFinalTest) {
     Register();
     const Gate g = GetParam();
-    for (int s = 0; s < 4; ++s) course->state.Sections[static_cast<std::size_t>(s)].Score = g.scores[static_cast<std::size_t>(s)];
+    for (int s = 0; s < 4; ++s)
+        course->state.Sections[static_cast<std::size_t>(s)].Score = g.scores[static_cast<std::size_t>(s)];
     course->state.FinalTest.Score = 12;
     course->state.FinalTest.QuestionNo = 16;
     services.clock->now = 46377.25;

@@ -14,7 +14,8 @@ bool RegistrationAccepted(const std::string& surname, const std::string& group) 
     return !blank(surname) && !blank(group);
 }
 
-Registration::Registration(forms::Application& app, Course& course) : Form(app, "TNa4alo0"), course_(course) {}
+Registration::Registration(forms::Application& app, Course& course)
+    : Form(app, "TNa4alo0"), course_(course) {}
 
 void Registration::FormCreate() {
     PlaceWindow(*this);

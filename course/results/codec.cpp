@@ -25,8 +25,12 @@ constexpr unsigned char kPositionFactor = 3;
 constexpr std::size_t kTimeChars = 7;
 constexpr std::size_t kDateChars = 10;
 
-char Add(char c, unsigned value) { return static_cast<char>((static_cast<unsigned char>(c) + value) & 0xFF); }
-char Sub(char c, unsigned value) { return static_cast<char>((static_cast<unsigned char>(c) + 256 - (value & 0xFF)) & 0xFF); }
+char Add(char c, unsigned value) {
+    return static_cast<char>((static_cast<unsigned char>(c) + value) & 0xFF);
+}
+char Sub(char c, unsigned value) {
+    return static_cast<char>((static_cast<unsigned char>(c) + 256 - (value & 0xFF)) & 0xFF);
+}
 
 std::string ScramblePositions(std::string text, std::size_t count, unsigned offset) {
     for (std::size_t p = 1; p <= std::min(count, text.size()); ++p)
@@ -69,8 +73,8 @@ bool Typable(const std::string& name) {
 bool TimeLike(const std::string& text) {
     if (text.empty()) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ' ' || c == 'A' || c == 'P' || c == 'M' ||
-               c == 'a' || c == 'p' || c == 'm';
+        return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ' ' || c == 'A' || c == 'P' ||
+               c == 'M' || c == 'a' || c == 'p' || c == 'm';
     });
 }
 
@@ -86,7 +90,8 @@ std::vector<std::string> EncodeRecord(const ResultRecord& record) {
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < 5; ++i)
         lines.push_back(std::string(1, Add(static_cast<char>(record.scores[i] & 0xFF), kCountOffset[i])));
-    for (std::size_t i = 0; i < 5; ++i) lines.push_back(ScramblePositions(record.times[i], kTimeChars, kTimeOffset[i]));
+    for (std::size_t i = 0; i < 5; ++i)
+        lines.push_back(ScramblePositions(record.times[i], kTimeChars, kTimeOffset[i]));
     lines.push_back(ScramblePositions(record.date, kDateChars, kDateOffset));
     lines.push_back(ShiftName(record.surname, false));
     lines.push_back(ShiftName(record.group, false));
@@ -111,7 +116,8 @@ std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* w
 
     ResultRecord record;
     for (std::size_t i = 0; i < 5; ++i) {
-        if (lines[i].size() != 1) return refuse("строка " + std::to_string(i + 1) + ": ожидался один байт оценки");
+        if (lines[i].size() != 1)
+            return refuse("строка " + std::to_string(i + 1) + ": ожидался один байт оценки");
         const int score = static_cast<unsigned char>(Sub(lines[i][0], kCountOffset[i]));
         if (score > 15) return refuse("строка " + std::to_string(i + 1) + ": оценка вне диапазона 0-15");
         record.scores[i] = score;

@@ -9,9 +9,9 @@ namespace course {
 
 // What a results file holds. Texts are Windows-1251 bytes, unscrambled.
 struct ResultRecord {
-    std::array<int, 5> scores{};        // sections 1 to 4, then the final test
+    std::array<int, 5> scores{};         // sections 1 to 4, then the final test
     std::array<std::string, 5> times{};  // time spent, as the long time format wrote it
-    std::string date;                   // the day of writing, short date format
+    std::string date;                    // the day of writing, short date format
     std::string surname;
     std::string group;
 };

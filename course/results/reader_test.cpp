@@ -50,7 +50,7 @@ Outcome Reader(const std::vector<std::string>& args) {
 }
 
 class ReaderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         static int n = 0;
         dir_ = fs::temp_directory_path() /

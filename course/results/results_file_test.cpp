@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         CourseFixture::SetUp();
         static int n = 0;
-        dir_ = fs::temp_directory_path() / ("course_results_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        dir_ = fs::temp_directory_path() /
+               ("course_results_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
         fs::create_directories(dir_);
         cwd_ = fs::current_path();
         fs::current_path(dir_);
@@ -43,7 +44,8 @@ protected:
         Register(surname, group);
         for (std::size_t i = 0; i < 4; ++i) {
             course->state.Sections[i].Score = sections[i];
-            course->state.Sections[i].Elapsed = (static_cast<double>(i) * 60 + 455) / 86400.0;  // 0:07:35, 0:08:35...
+            course->state.Sections[i].Elapsed =
+                (static_cast<double>(i) * 60 + 455) / 86400.0;  // 0:07:35, 0:08:35...
         }
         course->state.FinalTest.Score = final;
         course->state.FinalTest.Elapsed = (3600 + 2 * 60 + 3) / 86400.0;  // 1:02:03
@@ -66,7 +68,7 @@ TEST_F(ResultsFile, GateNeedsThreeInEverySectionAndNineInTheFinal) {
         bool writes;
     };
     const Case cases[] = {
-        {{3, 3, 3, 3}, 9, true}, {{3, 3, 3, 3}, 8, false}, {{5, 5, 5, 5}, 8, false},
+        {{3, 3, 3, 3}, 9, true},   {{3, 3, 3, 3}, 8, false},  {{5, 5, 5, 5}, 8, false},
         {{2, 5, 5, 5}, 15, false}, {{5, 5, 5, 2}, 15, false}, {{5, 5, 5, 5}, 15, true},
     };
     for (const Case& c : cases) {
@@ -146,10 +148,11 @@ TEST_F(ResultsFile, NamesWithBlanksGiveFileNamesWithBlanksAndAnEarlierFileIsRepl
 }
 
 TEST_F(ResultsFile, RefusedNamesShowTheErrorBoxKeepTheMenuAndWriteNothing) {
-    for (const char* surname : {"../Иванов", "Ива/нов", "a\\b", "c:d", "x*y", "q?", "\"q\"", "<a>", "a|b",
-                                "Иванов..........................................................................."
-                                "...................................................................................."
-                                "......................................................................."}) {
+    for (const char* surname :
+         {"../Иванов", "Ива/нов", "a\\b", "c:d", "x*y", "q?", "\"q\"", "<a>", "a|b",
+          "Иванов..........................................................................."
+          "...................................................................................."
+          "......................................................................."}) {
         SCOPED_TRACE(surname);
         EXPECT_THROW(ResultsFileName(surname, "ИКТ-21"), forms::InOutError);
     }

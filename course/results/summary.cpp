@@ -17,8 +17,8 @@ void Summary::FormCreate() {
         int left, top, pixels;
     };
     const Spec specs[] = {
-        {&Label1, "Label1", 112, 16, 32}, {&Label7, "Label7", 336, 72, 32}, {&Label2, "Label2", 64, 192, 24},
-        {&Label3, "Label3", 64, 232, 24}, {&Label4, "Label4", 64, 272, 24}, {&Label5, "Label5", 64, 312, 24},
+        {&Label1, "Label1", 112, 16, 32}, {&Label7, "Label7", 336, 72, 32},  {&Label2, "Label2", 64, 192, 24},
+        {&Label3, "Label3", 64, 232, 24}, {&Label4, "Label4", 64, 272, 24},  {&Label5, "Label5", 64, 312, 24},
         {&Label6, "Label6", 64, 352, 24}, {&Label8, "Label8", 696, 552, 16},
     };
     for (const Spec& s : specs) {
@@ -43,6 +43,8 @@ void Summary::Fill() {
     Label8->SetCaption("Дата:  " + forms::FormatShortDate(state.SaveTime));
 }
 
-void Summary::FormClose(forms::CloseAction& /*action*/) { course_.registration->Close(); }
+void Summary::FormClose(forms::CloseAction& /*action*/) {
+    course_.registration->Close();
+}
 
 }  // namespace course

@@ -8,7 +8,8 @@ namespace course {
 namespace {
 
 const BankRow& Row(const std::string& page) {
-    for (const auto* bank : {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
+    for (const auto* bank :
+         {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
         for (const BankRow& r : *bank)
             if (r.page == page) return r;
     throw std::logic_error("no row " + page);
@@ -57,8 +58,8 @@ TEST(JudgeChoice, EveryBoxMustMatchItsRule) {
         {"TVopros1_1", {}, false},
         {"TVopros1_1", {1, 2, 3}, false},
         {"TVopros1_6", {3, 5, 7}, true},
-        {"TVopros1_6", {3, 5}, false},           // one too few
-        {"TVopros1_6", {1, 3, 5, 7}, false},     // one too many
+        {"TVopros1_6", {3, 5}, false},        // one too few
+        {"TVopros1_6", {1, 3, 5, 7}, false},  // one too many
         {"TVopros1_6", {1, 2, 3, 4, 5, 6, 7}, false},
         {"TVopros1_5", {1}, true},
         {"TVopros1_5", {1, 2}, false},

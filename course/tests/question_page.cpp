@@ -61,7 +61,8 @@ void QuestionPage::FormCreate() {
         Image1 = &Add<forms::Image>("Image1");
         const bool pti = row_.page == "TVopros3_13";
         Image1->SetBounds(pti ? 48 : 40, 160, 469, 151);
-        Image1->SetPicture(forms::Picture::Embedded(pti ? ":/course/atm_header_pti.jpg" : ":/course/atm_header_clp.jpg"));
+        Image1->SetPicture(
+            forms::Picture::Embedded(pti ? ":/course/atm_header_pti.jpg" : ":/course/atm_header_clp.jpg"));
     }
 
     NumberLabel = &Add<forms::Label>("NumberLabel");
@@ -82,8 +83,10 @@ void QuestionPage::FormShow() {
     NumberLabel->SetCaption("Номер вопроса:  " + std::to_string(t.QuestionNo));
     CorrectLabel->SetCaption("Верных ответов:  " + std::to_string(t.Score));
     WrongLabel->SetCaption("Не верных ответов:  " + std::to_string(t.QuestionNo - t.Score - 1));
-    if (AnswerEdit != nullptr) AnswerEdit->SetFocus();
-    else if (!OptionBoxes.empty()) OptionBoxes.front()->SetFocus();
+    if (AnswerEdit != nullptr)
+        AnswerEdit->SetFocus();
+    else if (!OptionBoxes.empty())
+        OptionBoxes.front()->SetFocus();
 }
 
 void QuestionPage::FormClose(forms::CloseAction& action) {

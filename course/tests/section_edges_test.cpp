@@ -14,7 +14,8 @@ namespace course::testing {
 namespace {
 
 const BankRow& Row(const std::string& page) {
-    for (const auto* bank : {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
+    for (const auto* bank :
+         {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
         for (const BankRow& r : *bank)
             if (r.page == page) return r;
     throw std::logic_error("no row " + page);
@@ -65,7 +66,10 @@ const TextCase kTextCases[] = {
     {"TVopros2_9", "ring ", false},
     {"TVopros2_9", "Кольцевая", false},
     {"TVopros2_9", "кольца", false},
-    {"TVopros2_9", "K" "ольцо", false},  // Latin K
+    {"TVopros2_9",
+     "K"
+     "ольцо",
+     false},  // Latin K
     // Section 3.
     {"TVopros3_9", "5", true},
     {"TVopros3_9", "5 ", true},
@@ -244,12 +248,14 @@ TEST_F(SectionEdges, BoxCombinationsMatchTheRuleBoxByBox) {
         QuestionPage& page = Page(c.page);
         ASSERT_EQ(page.OptionBoxes.size(), row.options.size());
         for (std::size_t i = 0; i < page.OptionBoxes.size(); ++i)
-            ft::Tick(*page.OptionBoxes[i], std::find(c.ticked.begin(), c.ticked.end(), int(i) + 1) != c.ticked.end());
+            ft::Tick(*page.OptionBoxes[i],
+                     std::find(c.ticked.begin(), c.ticked.end(), int(i) + 1) != c.ticked.end());
         EXPECT_EQ(page.Correct(), c.right) << "through the page";
     }
 }
 
-const std::vector<BankRow>* const kEdgeBanks[] = {&Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()};
+const std::vector<BankRow>* const kEdgeBanks[] = {&Section2Bank(), &Section3Bank(), &Section4Bank(),
+                                                  &FinalBank()};
 
 // Every box is judged: none, all, and each single box flipped from the right answer are wrong.
 TEST(SectionEdgesSweep, NoneAllAndEverySingleFlipAreWrong) {
@@ -305,8 +311,8 @@ TEST(SectionEdgesSweep, AtmIsCyrillicOrLatinWhereTheBankSays) {
             }
         }
     }
-    for (const char* page : {"TVopros2_3", "TVopros3_1", "TVopros3_2", "TVopros3_3", "TVopros3_4", "TVopros3_9",
-                             "TVopros3_10", "TVopros2_12", "TVopros2_13"}) {
+    for (const char* page : {"TVopros2_3", "TVopros3_1", "TVopros3_2", "TVopros3_3", "TVopros3_4",
+                             "TVopros3_9", "TVopros3_10", "TVopros2_12", "TVopros2_13"}) {
         SCOPED_TRACE(page);
         EXPECT_NE(Row(page).question.find(cyrillic), std::string::npos);
     }
@@ -365,7 +371,8 @@ TEST_F(FinalEdgePages, ASecondRunShowsAndJudgesTheAnswersOfTheFirst) {
         ASSERT_TRUE(page.Visible());
         const bool right = i % 2 == 0;
         for (std::size_t b = 0; b < page.OptionBoxes.size(); ++b) {
-            const bool inRule = std::find(row.ticked.begin(), row.ticked.end(), int(b) + 1) != row.ticked.end();
+            const bool inRule =
+                std::find(row.ticked.begin(), row.ticked.end(), int(b) + 1) != row.ticked.end();
             EXPECT_EQ(page.OptionBoxes[b]->Checked(), right == inRule) << "box " << b + 1;
         }
         if (page.AnswerEdit != nullptr) {

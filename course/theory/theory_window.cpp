@@ -67,7 +67,9 @@ const Layout& LayoutOf(int section) {
 
 }  // namespace
 
-std::string PagePath(const std::string& file) { return forms::ExecutableDirectory() + file; }
+std::string PagePath(const std::string& file) {
+    return forms::ExecutableDirectory() + file;
+}
 
 TheoryWindow::TheoryWindow(forms::Application& app, Course& course, int section)
     : Form(app, LayoutOf(section).window), course_(course), section_(section) {}
@@ -85,9 +87,12 @@ void TheoryWindow::FormCreate() {
         button.SetBounds(16, b.top, 209, 49);
         button.SetCaption(b.caption);
         const std::string name = b.name;
-        if (name == layout.startButton) button.OnClick = [this] { StartTestClick(); };
-        else if (name == layout.backButton) button.OnClick = [this] { BackClick(); };
-        else button.OnClick = [this, file = std::string(b.file)] { ShowPage(file); };
+        if (name == layout.startButton)
+            button.OnClick = [this] { StartTestClick(); };
+        else if (name == layout.backButton)
+            button.OnClick = [this] { BackClick(); };
+        else
+            button.OnClick = [this, file = std::string(b.file)] { ShowPage(file); };
     }
 
     WebBrowser1 = &Add<forms::WebView>("WebBrowser1");
@@ -95,9 +100,13 @@ void TheoryWindow::FormCreate() {
     ShowPage(layout.buttons.front().file);
 }
 
-void TheoryWindow::ShowPage(const std::string& file) { WebBrowser1->Navigate(PagePath(file)); }
+void TheoryWindow::ShowPage(const std::string& file) {
+    WebBrowser1->Navigate(PagePath(file));
+}
 
-void TheoryWindow::BackClick() { Course::Go(*this, *course_.menu); }
+void TheoryWindow::BackClick() {
+    Course::Go(*this, *course_.menu);
+}
 
 void TheoryWindow::FormClose(forms::CloseAction& action) {
     // Closed through its title bar, the window goes back to the menu as "Назад" does;

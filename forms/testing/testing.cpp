@@ -40,19 +40,31 @@ TestServices::TestServices() {
     services_.shell = std::move(s);
 }
 
-Services TestServices::Take() { return std::move(services_); }
+Services TestServices::Take() {
+    return std::move(services_);
+}
 
 void Type(Edit& edit, const std::string& text) {
     edit.SetFocus();
     edit.SetText(text);
 }
 
-void Click(Button& button) { button.Click(); }
-void Click(Image& image) { image.Click(); }
+void Click(Button& button) {
+    button.Click();
+}
+void Click(Image& image) {
+    image.Click();
+}
 
-void Tick(CheckBox& box, bool on) { box.SetChecked(on); }
-void Select(RadioButton& radio) { radio.SetChecked(true); }
-void Choose(RadioGroup& group, int index) { group.SetItemIndex(index); }
+void Tick(CheckBox& box, bool on) {
+    box.SetChecked(on);
+}
+void Select(RadioButton& radio) {
+    radio.SetChecked(true);
+}
+void Choose(RadioGroup& group, int index) {
+    group.SetItemIndex(index);
+}
 
 void Activate(Form& form) {
     QEvent event(QEvent::WindowActivate);
@@ -75,7 +87,9 @@ void PressEnter(Form& form, Control* target) {
     QApplication::sendEvent(w, &press);
 }
 
-void Settle() { QApplication::processEvents(); }
+void Settle() {
+    QApplication::processEvents();
+}
 
 Control* ParentOf(const Control& control) {
     const QWidget* parent = control.Widget()->parentWidget();

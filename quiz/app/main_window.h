@@ -15,7 +15,7 @@ class TForm98;
 // The main window: title picture, "Теория" and "Регистрация. Тест". It stays open
 // behind the test and owns its state; the other windows call its operations.
 class TForm1 : public forms::Form {
-  public:
+public:
     explicit TForm1(forms::Application& app);
 
     void FormCreate() override;
@@ -41,7 +41,7 @@ class TForm1 : public forms::Form {
     TForm97& Result();
     TForm98& Registration();
 
-  private:
+private:
     QuizState state_;
     forms::Button* button1_ = nullptr;
 };

@@ -14,7 +14,7 @@ namespace ft = forms::testing;
 using Fixture = quiz::testing::QuizFixture;
 
 class MainWindowTest : public ::testing::Test, protected Fixture {
-  protected:
+protected:
     forms::Button& RegisterButton() { return ft::Get<forms::Button>(*main, "Button1"); }
     forms::Button& TheoryButton() { return ft::Get<forms::Button>(*main, "Button2"); }
 };

@@ -9,7 +9,7 @@ namespace {
 namespace ft = forms::testing;
 
 class RegistrationTest : public ::testing::Test, protected quiz::testing::QuizFixture {
-  protected:
+protected:
     forms::Edit& Group() { return ft::Get<forms::Edit>(Registration(), "Edit1"); }
     forms::Edit& Surname() { return ft::Get<forms::Edit>(Registration(), "Edit2"); }
     void Open() { ft::Click(ft::Get<forms::Button>(*main, "Button1")); }
@@ -75,7 +75,8 @@ std::string ContentName(const ::testing::TestParamInfo<Texts>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ContentTest,
-                         ::testing::Values(Texts{"\t", "Петров"}, Texts{"ТС-41", "\u00a0"}, Texts{"  x  ", " y"}),
+                         ::testing::Values(Texts{"\t", "Петров"}, Texts{"ТС-41", "\u00a0"},
+                                           Texts{"  x  ", " y"}),
                          ContentName);
 
 TEST_F(RegistrationTest, AcceptingStartsTheTestAtTheRegistrationsPlace) {

@@ -10,7 +10,7 @@ class TForm1;
 
 // Group and surname before a test.
 class TForm98 : public forms::Form {
-  public:
+public:
     TForm98(forms::Application& app, TForm1& main);
 
     void FormCreate() override;
@@ -18,7 +18,7 @@ class TForm98 : public forms::Form {
     void FormClose(forms::CloseAction& action) override;
     void Button1Click();
 
-  private:
+private:
     TForm1& main_;
 };
 

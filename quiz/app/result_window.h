@@ -10,7 +10,7 @@ class TForm1;
 
 // The end of a test: how many were asked, how many were right, and the grade.
 class TForm97 : public forms::Form {
-  public:
+public:
     TForm97(forms::Application& app, TForm1& main);
 
     void FormCreate() override;
@@ -21,7 +21,7 @@ class TForm97 : public forms::Form {
     // Written by an accepted registration; kept until the next one.
     void SetStudent(const std::string& group, const std::string& surname);
 
-  private:
+private:
     TForm1& main_;
 };
 

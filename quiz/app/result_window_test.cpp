@@ -10,7 +10,7 @@ namespace {
 namespace ft = forms::testing;
 
 class ResultWindowTest : public ::testing::Test, protected quiz::testing::QuizFixture {
-  protected:
+protected:
     std::string Text(const char* label) { return ft::Get<forms::Label>(Result(), label).Caption(); }
     // The last question of a test with `correct` right answers, then the result.
     void FinishWith(int correct) {

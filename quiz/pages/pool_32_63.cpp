@@ -2,6 +2,7 @@
 
 namespace quiz {
 
+// clang-format off
 
 const std::vector<PoolRow>& PoolSecondThird() {
     static const std::vector<PoolRow> rows = {
@@ -447,5 +448,6 @@ const std::vector<PoolRow>& PoolSecondThird() {
     return rows;
 }
 
+// clang-format on
 
 }  // namespace quiz

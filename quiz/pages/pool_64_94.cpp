@@ -6,6 +6,7 @@
 
 namespace quiz {
 
+// clang-format off
 
 const std::vector<PoolRow>& PoolLastThird() {
     static const std::vector<PoolRow> rows = {
@@ -312,5 +313,6 @@ const std::vector<PoolRow>& PoolLastThird() {
     return rows;
 }
 
+// clang-format on
 
 }  // namespace quiz

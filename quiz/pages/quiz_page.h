@@ -22,7 +22,7 @@ class TForm1;
 // A question window of the pool, built from its row: the question, the answer
 // controls of its kind, and the footer with "Ответить", "Выход" and the counters.
 class QuizPage : public forms::Form {
-  public:
+public:
     QuizPage(forms::Application& app, PoolRow row, TForm1& main);
 
     void FormCreate() override;
@@ -37,7 +37,7 @@ class QuizPage : public forms::Form {
     int PoolIndex() const { return row_.index; }
     Answer ReadAnswer() const;
 
-  private:
+private:
     int AddQuestion();
     void AddChoices(int questionBottom);
     void AddRadioGroup(int questionBottom);

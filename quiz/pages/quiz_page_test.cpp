@@ -14,7 +14,7 @@ namespace {
 namespace ft = forms::testing;
 
 class QuizPageTest : public ::testing::Test, protected quiz::testing::QuizFixture {
-  protected:
+protected:
     // Registers and starts the test on `first`; the next question will be `next`.
     QuizPage& StartAt(int first, int next = -1) {
         services.random->values = {first, next >= 0 ? next : (first + 1) % kPoolSize};
@@ -213,7 +213,9 @@ struct KindCase {
     int index;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CountingTest : public QuizPageTest, public ::testing::WithParamInterface<KindCase> {};
 

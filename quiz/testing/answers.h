@@ -18,7 +18,7 @@ void AnswerRight(QuizPage& page);
 
 // The whole program with test services, the main window shown; fresh per test.
 class QuizFixture {
-  public:
+public:
     QuizFixture();
     ~QuizFixture();
 
