@@ -61,6 +61,19 @@ public:
     }
 };
 
+// The second click of a double click is no second press: the next window opens where
+// the last one stood, and that click would answer it untouched.
+class SingleClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class ImageWidget : public QWidget {
 public:
     ImageWidget(QWidget* parent, Image& image) : QWidget(parent), image_(image) {}
@@ -219,8 +232,10 @@ Button::Button(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), button_(new QPushButton(parent)) {
     Init(button_);
     button_->resize(75, 25);
-    // Enter presses the button that has the focus.
-    button_->setAutoDefault(true);
+    // Enter goes to the window, which presses this button when it has the focus and
+    // leaves out the repeats of a held key.
+    button_->setAutoDefault(false);
+    button_->installEventFilter(new SingleClicks(button_));
     QObject::connect(button_, &QPushButton::clicked, [this] { Fire(OnClick); });
 }
 

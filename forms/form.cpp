@@ -48,12 +48,22 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A held key repeats: each repeat would answer the page that the last one opened.
+        if (event->isAutoRepeat()) return;
+        // Enter presses the button that has the focus, or else the window's default button.
+        Button* target = nullptr;
         for (const auto& c : form_.Controls()) {
             auto* b = dynamic_cast<Button*>(c.get());
-            if (b != nullptr && b->IsDefault() && b->Visible() && b->Enabled()) {
-                b->Click();
-                return;
+            if (b == nullptr || !b->Visible() || !b->Enabled()) continue;
+            if (b->Widget() == focusWidget()) {
+                target = b;
+                break;
             }
+            if (b->IsDefault() && target == nullptr) target = b;
+        }
+        if (target != nullptr) {
+            target->Click();
+            return;
         }
     }
     QWidget::keyPressEvent(event);

@@ -86,10 +86,25 @@ TEST_F(FormsTest, ExceptionInHandlerShowsErrorBoxAndProgramGoesOn) {
     EXPECT_EQ(form.clicks, 2);
 }
 
-TEST_F(FormsTest, EnterInAnEditPressesTheDefaultButton) {
+TEST_F(FormsTest, TheSecondClickOfADoubleClickIsNoPress) {
     auto& form = app->CreateForm<ButtonForm>("Main");
     form.Show();
+    ft::DoubleClick(ft::Get<Button>(form, "Button1"));
+    EXPECT_EQ(form.clicks, 1);
+}
+
+TEST_F(FormsTest, EnterPressesTheFocusedOrTheDefaultButtonButNotItsRepeats) {
+    auto& form = app->CreateForm<ButtonForm>("Main");
+    auto& other = form.Add<Button>("Button2");
+    int otherClicks = 0;
+    other.OnClick = [&] { ++otherClicks; };
+    form.Show();
     ft::PressEnter(form, &ft::Get<Edit>(form, "Edit1"));
+    EXPECT_EQ(form.clicks, 1);
+    ft::PressEnter(form, &ft::Get<Edit>(form, "Edit1"), true);
+    EXPECT_EQ(form.clicks, 1);
+    ft::PressEnter(form, &other);
+    EXPECT_EQ(otherClicks, 1);
     EXPECT_EQ(form.clicks, 1);
 }
 

@@ -1,5 +1,5 @@
-// Question bank of the final test, Part 4.1: the fifteen pages in the order they are shown.
-// Texts are copied byte for byte from the spec table: blanks (leading, trailing, doubled) and
+// Question bank of the final test: the fifteen pages in the order they are shown.
+// Texts are exact to the byte, as students see and type them: blanks (leading, trailing, doubled) and
 // Latin versus Cyrillic letters are significant ("АТМ" on pages 7 and 8 is Cyrillic).
 
 #include "course/tests/bank.h"

@@ -33,14 +33,14 @@ void MainMenu::FormCreate() {
     Image1->SetPicture(forms::Picture::Embedded(":/course/emblem.jpg"));
 
     const forms::Font buttonFont{.name = "MS Sans Serif", .pixels = 16};
-    struct Spec {
+    struct ButtonPlace {
         forms::Button** button;
         const char* name;
         int left, top;
         const char* caption;
         void (MainMenu::*click)();
     };
-    const Spec buttons[] = {
+    const ButtonPlace buttons[] = {
         {&Button1, "Button1", 32, 128, "Общая информация", &MainMenu::Button1Click},
         {&Button2, "Button2", 32, 192, "Физический уровень", &MainMenu::Button2Click},
         {&Button3, "Button3", 32, 256, "Канальный уровень", &MainMenu::Button3Click},
@@ -48,7 +48,7 @@ void MainMenu::FormCreate() {
         {&Button5, "Button5", 32, 424, "Итоговый тест", &MainMenu::Button5Click},
         {&Button7, "Button7", 536, 264, "Записать в файл", &MainMenu::Button7Click},
     };
-    for (const Spec& b : buttons) {
+    for (const ButtonPlace& b : buttons) {
         auto& button = Add<forms::Button>(b.name);
         button.SetFont(buttonFont);
         button.SetBounds(b.left, b.top, 209, 49);

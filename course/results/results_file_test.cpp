@@ -175,11 +175,20 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
     EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
     EXPECT_TRUE(fs::is_directory(dir_ / "Иванов-ИКТ-21.txt"));
+    // The sheet keeps the scores and the scrambled texts put on it before the save.
+    std::string sheet;
+    for (int i = 0; i < course->sheet->Sheet().Count(); ++i)
+        sheet += (i > 0 ? "\r\n" : "") + course->sheet->Sheet().Line(i);
+    std::string why;
+    const auto kept = DecodeRecord(sheet, &why);
+    ASSERT_TRUE(kept) << why;
+    EXPECT_EQ(kept->scores, (std::array<int, 5>{5, 5, 5, 5, 15}));
+    EXPECT_EQ(kept->date, "21.12.2026");
+    EXPECT_EQ(forms::FromCp1251(kept->surname), "Иванов");
 
     // Pressed again once the way is clear, the sheet is rebuilt, not scrambled twice.
     fs::remove(dir_ / "Иванов-ИКТ-21.txt");
     ft::Click(*course->menu->Button7);
-    std::string why;
     EXPECT_TRUE(DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
 }
 
@@ -194,6 +203,18 @@ TEST_F(ResultsFile, AReadOnlyFolderIsReportedAndKeepsTheEarlierFile) {
     EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
     EXPECT_EQ(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), "earlier");
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+}
+
+TEST_F(ResultsFile, ANameOfTheLongestLengthAFolderHoldsIsWritten) {
+    // 255 bytes with "-ИКТ-21.txt" (14 bytes): the longest name a file can have here.
+    const std::string surname(241, 'a');
+    Passed({5, 5, 5, 5}, 15, surname);
+    ft::Click(*course->menu->Button7);
+    const std::string name = surname + "-ИКТ-21.txt";
+    ASSERT_EQ(name.size(), 255u);
+    EXPECT_EQ(Files(), std::vector<std::string>{name});
+    EXPECT_EQ(Visible(), std::vector<std::string>{"Tfinal"});
+    EXPECT_THROW(ResultsFileName(surname + "a", "ИКТ-21"), forms::InOutError);
 }
 
 }  // namespace

@@ -11,17 +11,17 @@ Summary::Summary(forms::Application& app, Course& course) : Form(app, "Tfinal"),
 
 void Summary::FormCreate() {
     PlaceWindow(*this);
-    struct Spec {
+    struct LabelPlace {
         forms::Label** label;
         const char* name;
         int left, top, pixels;
     };
-    const Spec specs[] = {
+    const LabelPlace places[] = {
         {&Label1, "Label1", 112, 16, 32}, {&Label7, "Label7", 336, 72, 32},  {&Label2, "Label2", 64, 192, 24},
         {&Label3, "Label3", 64, 232, 24}, {&Label4, "Label4", 64, 272, 24},  {&Label5, "Label5", 64, 312, 24},
         {&Label6, "Label6", 64, 352, 24}, {&Label8, "Label8", 696, 552, 16},
     };
-    for (const Spec& s : specs) {
+    for (const LabelPlace& s : places) {
         auto& label = Add<forms::Label>(s.name);
         label.SetFont({.name = "MS Sans Serif", .pixels = s.pixels, .bold = true});
         label.SetPosition(s.left, s.top);

@@ -107,21 +107,33 @@ void QuestionPage::Button1Click() {
     SectionTest& t = Counter();
     forms::Application& app = App();
     const bool last = row_.next.empty();
-    ++t.QuestionNo;
-    if (last) {
+    const bool finalTest = counter_ == 0;
+    auto stop = [&] {
         t.EndTime = app.clock().Now();
         t.Elapsed = t.EndTime - t.StartTime;
-    }
+    };
+    // The final test stops its clock before it counts the answer, a section test after: the
+    // times are the same either way, and each test keeps the order it has always had.
+    if (last && finalTest) stop();
+    ++t.QuestionNo;
+    if (last && !finalTest) stop();
     if (Correct()) ++t.Score;
     // Only the drawn path leads here; a page reached otherwise stays put.
-    if (counter_ != 0 && t.TestVariant != row_.path) return;
-    if (last) {
-        Hide();
-        course_.menu->ResultLabel(counter_).SetCaption("Результат:" + std::to_string(t.Score));
-        course_.menu->Show();
+    if (!finalTest && t.TestVariant != row_.path) return;
+    if (!last) {
+        Course::Go(*this, course_.Page(row_.next));
         return;
     }
-    Course::Go(*this, course_.Page(row_.next));
+    forms::Label& result = course_.menu->ResultLabel(counter_);
+    const std::string text = "Результат:" + std::to_string(t.Score);
+    if (finalTest) {
+        Hide();
+        result.SetCaption(text);
+        course_.menu->Show();
+    } else {
+        result.SetCaption(text);
+        Course::Go(*this, *course_.menu);
+    }
 }
 
 }  // namespace course

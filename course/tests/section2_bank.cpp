@@ -1,5 +1,5 @@
-// Question bank of Part 3.3: Section 2 test (physical layer, theory window TFizi4).
-// Texts are copied byte for byte from the spec table: blanks (leading, trailing, doubled) and
+// Question bank of the section 2 test (physical layer, theory window TFizi4).
+// Texts are exact to the byte, as students see and type them: blanks (leading, trailing, doubled) and
 // Latin versus Cyrillic letters are significant. Rows: path 0 in path order, then path 1.
 
 #include "course/tests/bank.h"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -56,6 +57,18 @@ void Click(Image& image) {
     image.Click();
 }
 
+void DoubleClick(Button& button) {
+    QWidget* w = button.Widget();
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    }
+}
+
 void Tick(CheckBox& box, bool on) {
     box.SetChecked(on);
 }
@@ -81,9 +94,10 @@ void Drag(Form& form, int left, int top) {
     Settle();
 }
 
-void PressEnter(Form& form, Control* target) {
+void PressEnter(Form& form, Control* target, bool repeat) {
     QWidget* w = target != nullptr ? target->Widget() : form.Widget();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    if (target != nullptr) target->SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
     QApplication::sendEvent(w, &press);
 }
 

@@ -83,6 +83,8 @@ C& Get(const Form& form, const std::string& name) {
 void Type(Edit& edit, const std::string& text);
 void Click(Button& button);
 void Click(Image& image);
+// Two quick clicks with the mouse, as the platform reports them (press, release, double click, release).
+void DoubleClick(Button& button);
 void Tick(CheckBox& box, bool on = true);
 void Select(RadioButton& radio);
 void Choose(RadioGroup& group, int index);
@@ -92,8 +94,8 @@ void Activate(Form& form);
 void CloseByTitleBar(Form& form);
 // The student drags the window to a new place, as a window manager moves it.
 void Drag(Form& form, int left, int top);
-// Presses Enter with the focus on `target` (or on the window).
-void PressEnter(Form& form, Control* target = nullptr);
+// Presses Enter with the focus on `target` (or on the window); `repeat` as a held key repeats it.
+void PressEnter(Form& form, Control* target = nullptr, bool repeat = false);
 // Lets Qt deliver queued events.
 void Settle();
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "quiz/app/registration_window.h"
 #include "quiz/testing/answers.h"
 
@@ -31,6 +33,8 @@ TEST_F(RegistrationTest, WindowAsDrawn) {
 TEST_F(RegistrationTest, BlankGroupOrSurnameIsRefusedAndTheTextsStay) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"", "Петров"}, {"ТС-41", ""}, {"   ", "Петров"}, {"ТС-41", " "},
+        // Cut first, then tested: a letter past the 255th character does not count.
+        {std::string(255, ' ') + "x", "Петров"},
     };
     for (const auto& [group, surname] : cases) {
         SCOPED_TRACE("[" + group + "] [" + surname + "]");

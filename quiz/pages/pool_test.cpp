@@ -195,6 +195,39 @@ TEST(PoolData, FirstThirdTextsAreExact) {
     }
 }
 
+// The later thirds' texts that an editor or a formatter breaks most easily.
+TEST(PoolData, LaterThirdsTextsAreExact) {
+    const auto row = [](int index) -> const PoolRow& {
+        return index < 64 ? PoolSecondThird().at(index - 32) : PoolLastThird().at(index - 64);
+    };
+    struct Spot {
+        int index;
+        const char* what;
+        std::function<std::string(const PoolRow&)> text;
+        std::string expected;
+    };
+    const Spot spots[] = {
+        {59, "caption of CheckBox1, ending in a blank", [](const PoolRow& r) { return r.choices.at(0).caption; },
+         "Сетевые адреса. "},
+        {75, "second question line, two blanks inside", [](const PoolRow& r) { return r.question.at(1).text; },
+         "которых не могут договариваться  пользователи NS во"},
+        {39, "second question line, quotes inside", [](const PoolRow& r) { return r.question.at(1).text; },
+         "которая обозначена на рисунке знаком \"?\"."},
+        {44, "a definition line and its height",
+         [](const PoolRow& r) { return r.question.at(5).text + " " + std::to_string(r.question.at(5).pixels); },
+         "Тнр. - количество нераспознанных транспортных SDU. 13"},
+        {85, "accepted texts, Cyrillic then Latin",
+         [](const PoolRow& r) { return r.edits.at(0).accepted.at(0) + "|" + r.edits.at(0).accepted.at(1); },
+         "КАДР|FRAME"},
+        {88, "accepted text, Latin throughout", [](const PoolRow& r) { return r.edits.at(0).accepted.at(0); },
+         "LAP-F"},
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(row(spot.index).window + ", " + spot.what);
+        EXPECT_EQ(spot.text(row(spot.index)), spot.expected);
+    }
+}
+
 TEST(PoolData, FirstThirdAcceptsExactlyTheListedTexts) {
     // Every literal here is plain ASCII: "SNMP" must be Latin on the window too.
     const std::pair<int, std::vector<std::string>> cases[] = {
