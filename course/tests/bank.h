@@ -36,4 +36,7 @@ const std::vector<BankRow>& Section4Bank();
 // The fifteen final pages in the order they are shown.
 const std::vector<BankRow>& FinalBank();
 
+// The row of a page of any bank; throws std::logic_error for a page no bank has.
+const BankRow& BankRowOf(const std::string& page);
+
 }  // namespace course

@@ -1,4 +1,4 @@
-// Data check of the five question banks (Parts 3.1 to 3.5 and 4.1): shape of the tables,
+// Data check of the five question banks: shape of the tables,
 // the two paths of each section, the answer rules, and a few texts that are easy to get wrong.
 
 #include "course/tests/bank.h"

@@ -7,14 +7,6 @@
 namespace course {
 namespace {
 
-const BankRow& Row(const std::string& page) {
-    for (const auto* bank :
-         {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
-        for (const BankRow& r : *bank)
-            if (r.page == page) return r;
-    throw std::logic_error("no row " + page);
-}
-
 struct TextCase {
     const char* page;
     const char* answer;
@@ -36,7 +28,7 @@ TEST(JudgeText, ExactTextsOnlyNothingTrimmedOrFolded) {
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(std::string(c.page) + " «" + c.answer + "»");
-        EXPECT_EQ(JudgeText(Row(c.page).accepted, c.answer), c.right);
+        EXPECT_EQ(JudgeText(BankRowOf(c.page).accepted, c.answer), c.right);
     }
 }
 
@@ -68,7 +60,7 @@ TEST(JudgeChoice, EveryBoxMustMatchItsRule) {
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.page);
-        const BankRow& row = Row(c.page);
+        const BankRow& row = BankRowOf(c.page);
         EXPECT_EQ(JudgeChoice(row.ticked, Boxes(row, c.ticked)), c.right);
     }
 }

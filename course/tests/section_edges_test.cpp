@@ -13,14 +13,6 @@
 namespace course::testing {
 namespace {
 
-const BankRow& Row(const std::string& page) {
-    for (const auto* bank :
-         {&Section1Bank(), &Section2Bank(), &Section3Bank(), &Section4Bank(), &FinalBank()})
-        for (const BankRow& r : *bank)
-            if (r.page == page) return r;
-    throw std::logic_error("no row " + page);
-}
-
 std::vector<bool> Boxes(std::size_t count, const std::vector<int>& ticked) {
     std::vector<bool> boxes(count, false);
     for (int t : ticked) boxes.at(static_cast<std::size_t>(t - 1)) = true;
@@ -232,7 +224,7 @@ using SectionEdges = CourseFixture;
 TEST_F(SectionEdges, TextNearMissesAreWrongUnlessListed) {
     for (const TextCase& c : kTextCases) {
         SCOPED_TRACE(std::string(c.page) + " «" + c.answer + "»");
-        EXPECT_EQ(JudgeText(Row(c.page).accepted, c.answer), c.right);
+        EXPECT_EQ(JudgeText(BankRowOf(c.page).accepted, c.answer), c.right);
         QuestionPage& page = Page(c.page);
         ASSERT_NE(page.AnswerEdit, nullptr);
         ft::Type(*page.AnswerEdit, c.answer);
@@ -243,7 +235,7 @@ TEST_F(SectionEdges, TextNearMissesAreWrongUnlessListed) {
 TEST_F(SectionEdges, BoxCombinationsMatchTheRuleBoxByBox) {
     for (const ChoiceCase& c : kChoiceCases) {
         SCOPED_TRACE(std::string(c.page) + " " + Show(c.ticked));
-        const BankRow& row = Row(c.page);
+        const BankRow& row = BankRowOf(c.page);
         EXPECT_EQ(JudgeChoice(row.ticked, Boxes(row.options.size(), c.ticked)), c.right);
         QuestionPage& page = Page(c.page);
         ASSERT_EQ(page.OptionBoxes.size(), row.options.size());
@@ -314,13 +306,13 @@ TEST(SectionEdgesSweep, AtmIsCyrillicOrLatinWhereTheBankSays) {
     for (const char* page : {"TVopros2_3", "TVopros3_1", "TVopros3_2", "TVopros3_3", "TVopros3_4",
                              "TVopros3_9", "TVopros3_10", "TVopros2_12", "TVopros2_13"}) {
         SCOPED_TRACE(page);
-        EXPECT_NE(Row(page).question.find(cyrillic), std::string::npos);
+        EXPECT_NE(BankRowOf(page).question.find(cyrillic), std::string::npos);
     }
     for (const char* page : {"TVopros3_13", "TVopros3_12", "TVopros3_14"}) {
         SCOPED_TRACE(page);
-        EXPECT_NE(Row(page).question.find(latin), std::string::npos);
+        EXPECT_NE(BankRowOf(page).question.find(latin), std::string::npos);
     }
-    EXPECT_NE(Row("TVopros3_10").options.at(3).find(cyrillic), std::string::npos);
+    EXPECT_NE(BankRowOf("TVopros3_10").options.at(3).find(cyrillic), std::string::npos);
 }
 
 struct PicturePage {

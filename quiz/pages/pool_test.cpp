@@ -166,9 +166,9 @@ TEST(PoolData, FramesAndEditBoxesDepartFromTheDefaultOnlyWhereListed) {
     }
 }
 
-// Texts that are easy to get wrong when typed: doubled blanks, hand-broken
-// lines, Latin letters among Cyrillic ones.
-TEST(PoolData, FirstThirdTextsAreExact) {
+// Texts that are easy to get wrong when typed, or that an editor or a formatter breaks:
+// doubled and trailing blanks, hand-broken lines, quotes inside, Latin among Cyrillic.
+TEST(PoolData, TextsThatBreakEasilyAreExact) {
     struct Spot {
         int index;
         const char* what;
@@ -187,34 +187,17 @@ TEST(PoolData, FirstThirdTextsAreExact) {
         {30, "number and text of the chosen item",
          [](const PoolRow& r) { return std::to_string(r.correct) + " " + r.items.at(r.correct); },
          "0 " + std::string("Сегмент.")},
-    };
-    const auto& rows = PoolFirstThird();
-    for (const auto& spot : spots) {
-        SCOPED_TRACE(rows.at(spot.index).window + ", " + spot.what);
-        EXPECT_EQ(spot.text(rows.at(spot.index)), spot.expected);
-    }
-}
-
-// The later thirds' texts that an editor or a formatter breaks most easily.
-TEST(PoolData, LaterThirdsTextsAreExact) {
-    const auto row = [](int index) -> const PoolRow& {
-        return index < 64 ? PoolSecondThird().at(index - 32) : PoolLastThird().at(index - 64);
-    };
-    struct Spot {
-        int index;
-        const char* what;
-        std::function<std::string(const PoolRow&)> text;
-        std::string expected;
-    };
-    const Spot spots[] = {
-        {59, "caption of CheckBox1, ending in a blank", [](const PoolRow& r) { return r.choices.at(0).caption; },
-         "Сетевые адреса. "},
-        {75, "second question line, two blanks inside", [](const PoolRow& r) { return r.question.at(1).text; },
+        {59, "caption of CheckBox1, ending in a blank",
+         [](const PoolRow& r) { return r.choices.at(0).caption; }, "Сетевые адреса. "},
+        {75, "second question line, two blanks inside",
+         [](const PoolRow& r) { return r.question.at(1).text; },
          "которых не могут договариваться  пользователи NS во"},
         {39, "second question line, quotes inside", [](const PoolRow& r) { return r.question.at(1).text; },
          "которая обозначена на рисунке знаком \"?\"."},
         {44, "a definition line and its height",
-         [](const PoolRow& r) { return r.question.at(5).text + " " + std::to_string(r.question.at(5).pixels); },
+         [](const PoolRow& r) {
+             return r.question.at(5).text + " " + std::to_string(r.question.at(5).pixels);
+         },
          "Тнр. - количество нераспознанных транспортных SDU. 13"},
         {85, "accepted texts, Cyrillic then Latin",
          [](const PoolRow& r) { return r.edits.at(0).accepted.at(0) + "|" + r.edits.at(0).accepted.at(1); },
@@ -222,9 +205,10 @@ TEST(PoolData, LaterThirdsTextsAreExact) {
         {88, "accepted text, Latin throughout", [](const PoolRow& r) { return r.edits.at(0).accepted.at(0); },
          "LAP-F"},
     };
+    const std::vector<PoolRow> rows = WholePool();
     for (const auto& spot : spots) {
-        SCOPED_TRACE(row(spot.index).window + ", " + spot.what);
-        EXPECT_EQ(spot.text(row(spot.index)), spot.expected);
+        SCOPED_TRACE(rows.at(spot.index).window + ", " + spot.what);
+        EXPECT_EQ(spot.text(rows.at(spot.index)), spot.expected);
     }
 }
 
