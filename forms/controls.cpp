@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "forms/form.h"
 #include "forms/picture.h"
 #include "forms/runtime.h"
+#include "forms/save_file.h"
 
 namespace forms {
 namespace {
@@ -485,14 +485,12 @@ void Memo::Refresh() {
 }
 
 void Memo::SaveToFile(const std::string& path) const {
-    QSaveFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw InOutError("Не удалось создать файл «" + path + "»: " + S(file.errorString()));
+    std::string bytes;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (i > 0) file.write("\r\n", 2);
-        file.write(lines_[i].data(), static_cast<qint64>(lines_[i].size()));
+        if (i > 0) bytes += "\r\n";
+        bytes += lines_[i];
     }
-    if (!file.commit()) throw InOutError("Не удалось записать файл «" + path + "»: " + S(file.errorString()));
+    SaveFileAtomically(path, bytes);
 }
 
 // --- Image -----------------------------------------------------------------

@@ -202,7 +202,7 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     void Clear();
     // Writes the lines with CR LF between them and none after the last. The file is
-    // complete or untouched: it is written aside and moved into place. Throws InOutError.
+    // complete or untouched (see SaveFileAtomically). Throws InOutError.
     void SaveToFile(const std::string& path) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "course/results/results_file.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -204,6 +205,68 @@ TEST_F(ResultsFile, AReadOnlyFolderIsReportedAndKeepsTheEarlierFile) {
     EXPECT_EQ(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), "earlier");
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
 }
+
+// A full disk (a file-size limit makes the writes fail, as a full disk does) and a link that
+// another user planted at the file's name: the student is told, the earlier file and what the
+// link points to stay as they were, and the menu stays for another try.
+struct Fault {
+    const char* what;
+    void (*plant)(const fs::path& target, const fs::path& elsewhere);
+    void (*clear)(const fs::path& target);
+};
+
+void SetFileSizeLimit(rlim_t bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+const Fault kFaults[] = {
+    {"FullDisk",
+     [](const fs::path& target, const fs::path&) {
+         std::ofstream(target) << "earlier";
+         SetFileSizeLimit(100);  // the file has 51 lines of at least five bytes
+     },
+     [](const fs::path&) { SetFileSizeLimit(RLIM_INFINITY); }},
+    {"PlantedLink",
+     [](const fs::path& target, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "victim", target);
+     },
+     [](const fs::path& target) { fs::remove(target); }},
+};
+
+class ResultsFileFault : public ResultsFile, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ResultsFileFault, IsReportedAndLosesNothing) {
+    const fs::path elsewhere = dir_.string() + "_elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "victim") << "victim";
+    const fs::path target = dir_ / "Иванов-ИКТ-21.txt";
+    Passed({5, 5, 5, 5}, 15);
+    GetParam().plant(target, elsewhere);
+    const std::string before = ReadBytes(target);
+    ft::Click(*course->menu->Button7);
+    GetParam().clear(target);
+    ASSERT_EQ(services.dialogs->shown.size(), 1u);
+    EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+    EXPECT_EQ(ReadBytes(elsewhere / "victim"), "victim");
+    if (fs::exists(target)) {
+        EXPECT_EQ(ReadBytes(target), before);
+    }
+    // Once the way is clear the same press writes the file, and nothing else is left.
+    fs::remove(target);
+    ft::Click(*course->menu->Button7);
+    std::string why;
+    EXPECT_TRUE(DecodeRecord(ReadBytes(target), &why)) << why;
+    EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
+    EXPECT_EQ(Visible(), std::vector<std::string>{"Tfinal"});
+    fs::remove_all(elsewhere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ResultsFileFault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ResultsFile, ANameOfTheLongestLengthAFolderHoldsIsWritten) {
     // 255 bytes with "-ИКТ-21.txt" (14 bytes): the longest name a file can have here.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+// Replaces the regular file `path` with `bytes`, or leaves everything as it was and throws
+// InOutError. The bytes go to a temporary file beside the target, which is synced and closed
+// with every step checked and only then renamed over the target, so a full disk or a crash
+// never leaves a short file under the real name. A symbolic link or anything else that is not
+// a regular file at the target is refused, never followed. Temporary files that an earlier,
+// interrupted save of the same name left behind are removed after a successful save.
+void SaveFileAtomically(const std::string& path, std::string_view bytes);
+
+// The name of the temporary file a save of `path` writes first, with "XXXXXX" where the
+// random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
+std::string TemporaryNamePattern(const std::string& path);
+
+}  // namespace forms
