@@ -4,10 +4,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTime>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace forms {
 namespace {
@@ -28,26 +27,6 @@ constexpr std::array<char16_t, 128> kHigh = {
     0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// The user's region; where none is set (C, POSIX) the course's own, Russian.
-QLocale Regional() {
-    const QLocale system = QLocale::system();
-    if (system.language() == QLocale::C) return QLocale(QLocale::Russian, QLocale::Russia);
-    return system;
-}
-
-QString LongTimeFormat(const QLocale& locale) {
-    if (locale.language() == QLocale::Russian) return QStringLiteral("H:mm:ss");
-    QString f = locale.timeFormat(QLocale::LongFormat);
-    // A time zone means nothing for a duration.
-    f.remove(QLatin1Char('t'));
-    return f.trimmed();
-}
-
-QString ShortDateFormat(const QLocale& locale) {
-    if (locale.language() == QLocale::Russian) return QStringLiteral("dd.MM.yyyy");
-    return locale.dateFormat(QLocale::ShortFormat);
-}
-
 }  // namespace
 
 double DateTimeFromParts(int year, int month, int day, int hour, int minute, int second) {
@@ -60,16 +39,18 @@ std::string FormatLongTime(double dateTime) {
     // Whole days drop out; a negative value keeps the size of its fraction.
     const double fraction = std::fabs(dateTime - std::trunc(dateTime));
     auto ms = static_cast<long long>(std::llround(fraction * 86400000.0)) % 86400000LL;
-    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
-    const QLocale locale = Regional();
-    return locale.toString(time, LongTimeFormat(locale)).toStdString();
+    const long long seconds = ms / 1000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
 }
 
 std::string FormatShortDate(double dateTime) {
     if (!std::isfinite(dateTime)) dateTime = 0;
     const QDate date = kEpoch.addDays(static_cast<qint64>(std::floor(dateTime)));
-    const QLocale locale = Regional();
-    return locale.toString(date, ShortDateFormat(locale)).toStdString();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day(), date.month(), date.year());
+    return text;
 }
 
 std::string ExecutableDirectory() {

@@ -15,12 +15,13 @@ public:
 // Date-time values count days since 30 December 1899; the fraction is the time of day.
 double DateTimeFromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-// A duration (difference of two date-times) as a time of day in the long time format
-// of the user's region (Russian: H:mm:ss, 0:07:35). Whole days are dropped; a negative
-// value shows the size of its fraction.
+// A duration (difference of two date-times) as a time of day in the Russian long time
+// format, H:mm:ss (0:07:35), whatever the user's region: the course is Russian, and its
+// results file must read back the same on every machine. Whole days are dropped; a
+// negative value shows the size of its fraction.
 std::string FormatLongTime(double dateTime);
 
-// The date part in the short date format of the user's region (Russian: 21.12.2026).
+// The date part in the Russian short date format, dd.MM.yyyy (21.12.2026), whatever the region.
 std::string FormatShortDate(double dateTime);
 
 // The directory of the running executable, with a trailing separator.

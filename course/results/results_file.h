@@ -16,7 +16,7 @@ inline constexpr const char* kResultsWritten = "Результат записа�
 // Every section at 3 or more and the final test at 9 or more.
 bool ResultsAllowed(const CourseState& state);
 
-// The record of the state, the texts formatted as the user's region writes them.
+// The record of the state, times and date in the Russian formats whatever the region.
 ResultRecord RecordOf(const CourseState& state);
 
 // "Surname-Group.txt" in the current directory. Throws forms::InOutError for a name that
