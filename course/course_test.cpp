@@ -172,5 +172,33 @@ TEST_F(CourseRun, EnterAnswersFromATickedBoxOrFromTheEdit) {
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
 }
 
+// Presses faster than the next page appears (a held or hammered Enter, a burst of clicks)
+// all reach the page they were aimed at; each page counts one answer, whatever comes.
+TEST_F(CourseRun, ABurstOfPressesOnAPageMovesExactlyOnePageOn) {
+    Register();
+    services.random->values = {0};
+    ft::Click(*course->menu->Button1);
+    ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
+    std::vector<std::string> seen;
+    for (int answered = 0; answered < 5; ++answered) {
+        const std::vector<std::string> visible = Visible();
+        ASSERT_EQ(visible.size(), 1u);
+        seen.push_back(visible[0]);
+        QuestionPage& page = Page(visible[0]);
+        const int before = course->state.Section(1).QuestionNo;
+        for (int i = 0; i < 10; ++i) {
+            ft::PressEnter(page);
+            ft::DoubleClick(*page.Button1);
+            ft::Click(*page.Button1);
+        }
+        ft::Settle();
+        EXPECT_EQ(course->state.Section(1).QuestionNo, before + 1) << visible[0];
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"TVopros1_1", "TVopros1_3", "TVopros1_4", "TVopros1_6",
+                                              "TVopros1_8"}));
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+    EXPECT_LE(course->state.Section(1).Score, 5);
+}
+
 }  // namespace
 }  // namespace course::testing

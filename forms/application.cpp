@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "forms/form.h"
+#include "forms/input_gate.h"
 
 namespace forms {
 namespace {
@@ -19,6 +20,7 @@ void EnsureQt() {
     if (QCoreApplication::instance() != nullptr) return;
     static QApplication* app = new QApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallInputGate();
     // The windows are drawn for these faces; the substitutes hold Cyrillic.
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
     QFont::insertSubstitutions("Arbat",

@@ -76,7 +76,10 @@ void Control::Realize() const {
 }
 
 void Control::Fire(const std::function<void()>& handler) {
-    if (handler) owner_.App().Guard(handler);
+    // A press that reaches a hidden or disabled window (a click queued behind the one that
+    // hid it, an accessibility action) must not answer it again.
+    if (!handler || !owner_.TakesInput()) return;
+    owner_.App().Guard(handler);
 }
 
 int Control::Left() const {

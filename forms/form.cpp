@@ -138,6 +138,9 @@ bool Form::Visible() const {
 void Form::SetEnabled(bool enabled) {
     widget_->setEnabled(enabled);
 }
+bool Form::TakesInput() const {
+    return widget_->isVisible() && widget_->isEnabled();
+}
 
 int Form::Left() const {
     return widget_->isVisible() ? widget_->x() : left_;

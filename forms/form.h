@@ -38,6 +38,8 @@ public:
     void Close();
     bool Visible() const;
     void SetEnabled(bool enabled);
+    // Visible and enabled: only then do its controls take keys, clicks and actions.
+    bool TakesInput() const;
 
     // Outer geometry, in screen pixels.
     int Left() const;

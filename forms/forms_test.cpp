@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "forms/picture.h"
@@ -106,6 +111,62 @@ TEST_F(FormsTest, EnterPressesTheFocusedOrTheDefaultButtonButNotItsRepeats) {
     ft::PressEnter(form, &other);
     EXPECT_EQ(otherClicks, 1);
     EXPECT_EQ(form.clicks, 1);
+}
+
+// What reaches a window after its answer hid it: keys queued behind the press, clicks faster
+// than the next window appears, a screen reader's press. None may answer it again.
+TEST_F(FormsTest, AHiddenOrDisabledWindowTakesNoKeyClickOrAction) {
+    auto send = [](QWidget* to, QEvent&& e) { QApplication::sendEvent(to, &e); };
+    const struct {
+        const char* what;
+        std::function<void(Form&)> act;
+    } inputs[] = {
+        {"Enter on the window",
+         [&](Form& f) { send(f.Widget(), QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier)); }},
+        {"Space on the button",
+         [&](Form& f) {
+             QWidget* b = ft::Get<Button>(f, "Button1").Widget();
+             send(b, QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+             send(b, QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+         }},
+        {"mouse click",
+         [&](Form& f) {
+             QWidget* b = ft::Get<Button>(f, "Button1").Widget();
+             const QPointF at(b->width() / 2.0, b->height() / 2.0);
+             send(b, QMouseEvent(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::LeftButton, Qt::NoModifier));
+             send(b, QMouseEvent(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton,
+                                 Qt::NoButton, Qt::NoModifier));
+         }},
+        // A screen reader's press ends in the button's own click, a little later.
+        {"press as a screen reader makes it", [](Form& f) { ft::Click(ft::Get<Button>(f, "Button1")); }},
+    };
+    auto& main = app->CreateForm<ButtonForm>("Main");
+    auto& page = app->CreateForm<ButtonForm>("Page");
+    auto& box = page.Add<CheckBox>("CheckBox1");
+    main.Show();
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.what);
+        page.clicks = 0;
+        page.Show();
+        input.act(page);
+        EXPECT_EQ(page.clicks, 1) << "a visible window takes it";
+        page.Hide();
+        input.act(page);
+        ft::Settle();
+        EXPECT_EQ(page.clicks, 1) << "hidden";
+        page.Show();
+        page.SetEnabled(false);
+        input.act(page);
+        EXPECT_EQ(page.clicks, 1) << "disabled";
+        page.SetEnabled(true);
+        page.Hide();
+    }
+    // Nor does a tick box of a hidden window change.
+    box.SetFocus();
+    send(box.Widget(), QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    send(box.Widget(), QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+    EXPECT_FALSE(box.Checked());
 }
 
 TEST_F(FormsTest, ClosingTheMainWindowEndsTheProgramOthersOnlyHide) {

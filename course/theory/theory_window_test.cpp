@@ -27,8 +27,10 @@ TEST_F(Theory, PageButtonsShowTheirFilesFromBesideTheProgram) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TheoryWindow& w = *course->theory.at(c.section);
+        w.Show();
         ft::Click(*w.FindAs<forms::Button>(c.button));
         EXPECT_EQ(w.WebBrowser1->Location(), forms::ExecutableDirectory() + c.file);
+        w.Hide();
         EXPECT_FALSE(w.WebBrowser1->ShowsError()) << "is the page beside the program?";
     }
 }

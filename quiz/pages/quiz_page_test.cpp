@@ -290,6 +290,24 @@ TEST_F(QuizPageTest, EnterAnswersFromTheEditBox) {
     EXPECT_FALSE(page.Visible());
 }
 
+// Hundreds of clicks faster than the next window appears answer one question, and one
+// window stays visible.
+TEST_F(QuizPageTest, ABurstOfClicksAnswersOneQuestion) {
+    QuizPage& page = StartAt(13, 20);
+    auto& answer = ft::Get<forms::Button>(page, "Button1");
+    for (int i = 0; i < 100; ++i) {
+        ft::Click(answer);
+        ft::PressEnter(page);
+    }
+    ft::Settle();
+    EXPECT_EQ(main->State().AskedCount, 1);
+    EXPECT_FALSE(page.Visible());
+    EXPECT_TRUE(Page(20).Visible());
+    int visibleQuestions = 0;
+    for (int i = 0; i < kPoolSize; ++i) visibleQuestions += Page(i).Visible() ? 1 : 0;
+    EXPECT_EQ(visibleQuestions, 1);
+}
+
 TEST_F(QuizPageTest, CloseRequestAsksLikeExit) {
     QuizPage& page = StartAt(13);
     ft::Tick(ft::Get<forms::CheckBox>(page, "CheckBox1"));
