@@ -9,6 +9,7 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form_widget.h"
+#include "forms/input_gate.h"
 
 namespace forms {
 namespace {
@@ -110,6 +111,7 @@ void Form::Hide() {
     if (widget_->isVisible()) {
         left_ = widget_->x();
         top_ = widget_->y();
+        NoteWindowHidden();
     }
     widget_->hide();
     app_.Hidden(*this);

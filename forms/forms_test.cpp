@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 
+#include "forms/input_gate.h"
 #include "forms/picture.h"
 #include "forms/runtime.h"
 #include "forms/testing/testing.h"
@@ -167,6 +168,35 @@ TEST_F(FormsTest, AHiddenOrDisabledWindowTakesNoKeyClickOrAction) {
     send(box.Widget(), QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
     send(box.Widget(), QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
     EXPECT_FALSE(box.Checked());
+}
+
+// Under a window system, presses typed before the next page could be seen land on that page
+// once it has the focus; they were aimed at the page they answered, and are dropped.
+TEST_F(FormsTest, PressesTypedBeforeTheNextWindowAppearedDoNotAnswerIt) {
+    ResetInputGate();
+    auto& main = app->CreateForm<ButtonForm>("Main");
+    auto& first = app->CreateForm<ButtonForm>("First");
+    auto& next = app->CreateForm<ButtonForm>("Next");
+    ft::Get<Button>(first, "Button1").OnClick = [&] {
+        ++first.clicks;
+        first.Hide();
+        next.Show();
+    };
+    main.Show();
+    first.Show();
+    auto enter = [](Form& f, quint64 at) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        e.setTimestamp(at);
+        QApplication::sendEvent(f.Widget(), &e);
+    };
+    enter(first, 10000);
+    EXPECT_EQ(first.clicks, 1);
+    ASSERT_TRUE(next.Visible());
+    for (quint64 at : {10000ul, 10001ul, 10000 + kSettleMs - 1}) enter(next, at);
+    EXPECT_EQ(next.clicks, 0);
+    enter(next, 10000 + kSettleMs);
+    EXPECT_EQ(next.clicks, 1) << "a press after the pause is the student's answer";
+    ResetInputGate();
 }
 
 TEST_F(FormsTest, ClosingTheMainWindowEndsTheProgramOthersOnlyHide) {

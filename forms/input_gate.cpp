@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QWidget>
 
 #include "forms/form.h"
@@ -31,6 +32,17 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// Presses, not releases or moves: a release that follows a dropped press does nothing.
+bool IsPress(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+           type == QEvent::MouseButtonDblClick;
+}
+
+// Timestamps of input events (milliseconds of the window system's clock; 0 when unknown).
+quint64 current = 0;
+quint64 hold = 0;
+bool holding = false;
+
 class InputGate : public QObject {
 public:
     using QObject::QObject;
@@ -39,11 +51,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
         const auto* window = dynamic_cast<const FormWidget*>(static_cast<QWidget*>(watched)->window());
-        return window != nullptr && !window->Owner().TakesInput();
+        if (window == nullptr) return false;
+        if (!window->Owner().TakesInput()) return true;
+        const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
+        if (at != 0 && IsPress(event->type()) && holding && at >= hold && at < hold + kSettleMs) return true;
+        current = at;
+        return false;
     }
 };
 
 }  // namespace
+
+void NoteWindowHidden() {
+    if (current == 0) return;
+    hold = current;
+    holding = true;
+}
+
+void ResetInputGate() {
+    current = hold = 0;
+    holding = false;
+}
 
 void InstallInputGate() {
     static InputGate* gate = [] {

@@ -7,4 +7,14 @@ namespace forms {
 // otherwise answer that page again. Installed once on the Qt application.
 void InstallInputGate();
 
+// A window of ours was hidden. When that happened while an input event was handled (the
+// press that answered a page), the presses that follow it within kSettleMs were typed
+// before the student could see the next window: they were aimed at the page just
+// answered, and are dropped wherever they land.
+void NoteWindowHidden();
+inline constexpr unsigned long kSettleMs = 250;
+
+// For tests: forgets the last answer's moment.
+void ResetInputGate();
+
 }  // namespace forms

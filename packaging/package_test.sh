@@ -8,7 +8,9 @@ trap 'rm -rf "$work"' EXIT
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
-dpkg-deb -I "$deb" | grep -q 'Depends:.*libqt6widgets6' || { echo "no Qt dependency detected"; dpkg-deb -I "$deb"; exit 1; }
+# Into a file first: grep -q ends early, and under pipefail the writer's broken pipe would fail the test.
+dpkg-deb -I "$deb" >"$work/info"
+grep -q 'Depends:.*libqt6widgets6' "$work/info" || { echo "no Qt dependency detected"; cat "$work/info"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
