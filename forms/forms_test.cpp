@@ -192,9 +192,10 @@ TEST_F(FormsTest, PressesTypedBeforeTheNextWindowAppearedDoNotAnswerIt) {
     enter(first, 10000);
     EXPECT_EQ(first.clicks, 1);
     ASSERT_TRUE(next.Visible());
-    for (quint64 at : {10000ul, 10001ul, 10000 + kSettleMs - 1}) enter(next, at);
+    // A storm of presses stays one press until it pauses.
+    for (quint64 at = 10000; at < 10000 + 3 * kSettleMs; at += kSettleMs / 2) enter(next, at);
     EXPECT_EQ(next.clicks, 0);
-    enter(next, 10000 + kSettleMs);
+    enter(next, 10000 + 3 * kSettleMs + kSettleMs);
     EXPECT_EQ(next.clicks, 1) << "a press after the pause is the student's answer";
     ResetInputGate();
 }

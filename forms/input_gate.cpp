@@ -54,7 +54,11 @@ protected:
         if (window == nullptr) return false;
         if (!window->Owner().TakesInput()) return true;
         const quint64 at = static_cast<QInputEvent*>(event)->timestamp();
-        if (at != 0 && IsPress(event->type()) && holding && at >= hold && at < hold + kSettleMs) return true;
+        if (at != 0 && IsPress(event->type()) && holding && at >= hold && at < hold + kSettleMs) {
+            // A storm goes on being part of the same press until it pauses.
+            hold = at;
+            return true;
+        }
         current = at;
         return false;
     }

@@ -8,8 +8,8 @@ namespace forms {
 void InstallInputGate();
 
 // A window of ours was hidden. When that happened while an input event was handled (the
-// press that answered a page), the presses that follow it within kSettleMs were typed
-// before the student could see the next window: they were aimed at the page just
+// press that answered a page), the presses that follow it less than kSettleMs apart were
+// typed before the student could see the next window: they were aimed at the page just
 // answered, and are dropped wherever they land.
 void NoteWindowHidden();
 inline constexpr unsigned long kSettleMs = 250;
