@@ -35,6 +35,9 @@ MAX_WIDTH = 620
 MAX_PRE_CHARS = 76
 
 HIDDEN = {"head", "title", "script", "style"}
+# Tags that run inside a line; every other tag separates words, as the view shows them.
+INLINE = {"a", "b", "i", "u", "em", "strong", "sup", "sub", "span", "font", "code", "small",
+          "big", "abbr", "tt", "s"}
 VOID = {"br", "img", "hr", "meta", "link", "input", "col", "area", "base", "param"}
 STYLE_WIDTH = re.compile(r"(?:^|;)\s*(?:min-)?width\s*:\s*([0-9.]+)\s*px", re.I)
 
@@ -98,6 +101,8 @@ class PageParser(HTMLParser):
             self.has_h1 = True
         if tag in HIDDEN:
             self.hidden += 1
+        if tag not in INLINE and not self.hidden:
+            self.text.append(" ")
         if tag == "pre":
             self.pre += 1
         if tag in ("br", "p", "div", "li", "tr", "td", "th", "h1", "h2", "h3", "h4") and self.pre:
@@ -146,6 +151,8 @@ class PageParser(HTMLParser):
     def handle_endtag(self, tag):
         if tag == "h1":
             self.in_h1 = False
+        if tag not in INLINE and not self.hidden:
+            self.text.append(" ")
         if tag in HIDDEN and tag not in VOID and self.hidden:
             self.hidden -= 1
         if tag == "pre" and self.pre:
