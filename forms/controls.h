@@ -232,6 +232,8 @@ public:
     // True when the last navigation found no readable file and shows the error page.
     bool ShowsError() const { return error_; }
     std::string PlainText() const;
+    // How many pixels the page is wider than the view (0 when it fits without scrolling sideways).
+    int Overflow() const;
 
 private:
     QTextBrowser* browser_;

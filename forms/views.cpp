@@ -1,9 +1,13 @@
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "forms/control_util.h"
 #include "forms/controls.h"
@@ -85,5 +89,11 @@ void WebView::Navigate(const std::string& path) {
 
 std::string WebView::PlainText() const {
     return S(browser_->toPlainText());
+}
+
+int WebView::Overflow() const {
+    // As the view reckons its sideways scroll range: the laid-out document against the viewport.
+    const QSizeF size = browser_->document()->documentLayout()->documentSize();
+    return std::max(0, static_cast<int>(std::ceil(size.width())) - browser_->viewport()->width());
 }
 }  // namespace forms

@@ -11,20 +11,21 @@ std::string FileOf(const TheoryWindow& w) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
+struct Case {
+    int section;
+    const char* button;
+    const char* file;
+};
+const Case kPageButtons[] = {
+    {1, "Button1", "1-1.html"}, {1, "Button2", "1-2.html"}, {1, "Button3", "1-3.html"},
+    {2, "Button1", "2-1.html"}, {2, "Button2", "2-2.html"}, {2, "Button3", "2-3.html"},
+    {2, "Button5", "2-4.html"}, {3, "Button1", "3-1.html"}, {3, "Button2", "3-2.html"},
+    {3, "Button3", "3-3.html"}, {3, "Button5", "3-4.html"}, {4, "Button1", "4-1.html"},
+    {4, "Button2", "4-2.html"}, {4, "Button3", "4-3.html"},
+};
+
 TEST_F(Theory, PageButtonsShowTheirFilesFromBesideTheProgram) {
-    struct Case {
-        int section;
-        const char* button;
-        const char* file;
-    };
-    const Case cases[] = {
-        {1, "Button1", "1-1.html"}, {1, "Button2", "1-2.html"}, {1, "Button3", "1-3.html"},
-        {2, "Button1", "2-1.html"}, {2, "Button2", "2-2.html"}, {2, "Button3", "2-3.html"},
-        {2, "Button5", "2-4.html"}, {3, "Button1", "3-1.html"}, {3, "Button2", "3-2.html"},
-        {3, "Button3", "3-3.html"}, {3, "Button5", "3-4.html"}, {4, "Button1", "4-1.html"},
-        {4, "Button2", "4-2.html"}, {4, "Button3", "4-3.html"},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : kPageButtons) {
         SCOPED_TRACE(c.file);
         TheoryWindow& w = *course->theory.at(c.section);
         w.Show();
@@ -87,6 +88,22 @@ TEST_F(Theory, EachStartResetsTheSectionAndDrawsItsOwnPath) {
     EXPECT_EQ(t.QuestionNo, 1);
     EXPECT_EQ(services.random->reseeds, 2);
     EXPECT_EQ(services.random->bounds, (std::vector<int>{2, 2}));
+}
+
+// Every page reads at the view's width: nothing (a picture, a table, a long line) makes the
+// student scroll sideways, in the fonts the course shows.
+TEST_F(Theory, EveryPageFitsTheWidthOfTheView) {
+    Register();
+    for (const Case& c : kPageButtons) {
+        SCOPED_TRACE(c.file);
+        TheoryWindow& w = *course->theory.at(c.section);
+        w.Show();
+        ft::Click(*w.FindAs<forms::Button>(c.button));
+        ft::Settle();
+        ASSERT_EQ(FileOf(w), c.file);
+        EXPECT_EQ(w.WebBrowser1->Overflow(), 0) << "pixels wider than the view";
+        w.Hide();
+    }
 }
 
 }  // namespace
