@@ -211,7 +211,7 @@ const Coverage kCoverage[] = {
                  {kNetFunctions, "обнаружение ошибок; исправление ошибок"}}},
     {"TForm72", {{kNetFunctions, "упорядочивание; управление потоком данных"},
                  {kNetFunctions, "перенос срочных данных"}}},
-    {"TForm73", {{kAppProto, "DNS (Domain Name System) — служба доменных имён: по имени находит IP-адрес, уровень 7"}}},
+    {"TForm73", {{kAppProto, "DNS (Domain Name System) — служба доменных имён, уровень 7"}}},
     {"TForm74", {{kAppProto, "FTP и HTTP поддерживают функции уровней 7 и 6"}}},
     {"TForm75", {{kAppProto, "FTP и HTTP поддерживают функции уровней 7 и 6"}}},
     {"TForm76", {{kNetProto, "SCCP — сетевой уровень ОКС-7"}}},
