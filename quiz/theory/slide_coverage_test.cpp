@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QFile>
-#include <QXmlStreamReader>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -265,8 +267,8 @@ struct Slide {
     std::string text;   // plain text of every paragraph on it, in document order
 };
 
-const QString kDrawNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:drawing:1.0");
-const QString kTextNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+constexpr std::string_view kDrawNs = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
+constexpr std::string_view kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
 std::string Collapsed(const std::string& s) {
     std::string out;
@@ -281,59 +283,177 @@ std::string Collapsed(const std::string& s) {
     return out;
 }
 
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Text with XML's five entities and character references decoded; false on any other '&'.
+bool Decoded(std::string_view s, std::string& out) {
+    static const std::map<std::string_view, char> named = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '&') {
+            out += s[i];
+            continue;
+        }
+        const std::size_t semi = s.find(';', i);
+        if (semi == std::string_view::npos) return false;
+        const std::string_view name = s.substr(i + 1, semi - i - 1);
+        if (const auto it = named.find(name); it != named.end()) {
+            out += it->second;
+        } else if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            std::uint32_t c = 0;
+            const char* first = name.data() + (hex ? 2 : 1);
+            const char* last = name.data() + name.size();
+            const auto [end, ec] = std::from_chars(first, last, c, hex ? 16 : 10);
+            if (ec != std::errc() || end != last || first == last || c == 0 || c > 0x10FFFF) return false;
+            AppendUtf8(out, c);
+        } else {
+            return false;
+        }
+        i = semi;
+    }
+    return true;
+}
+
+// Attributes of a start tag's body (after its name) as name -> raw value; false if malformed.
+bool Attributes(std::string_view body, std::map<std::string, std::string, std::less<>>& out) {
+    std::size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (true) {
+        while (i < body.size() && blank(body[i])) ++i;
+        if (i == body.size() || body[i] == '/') return true;
+        const std::size_t eq = body.find('=', i);
+        if (eq == std::string_view::npos || eq + 1 >= body.size()) return false;
+        std::string_view name = body.substr(i, eq - i);
+        while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+        const char quote = body[eq + 1];
+        if (quote != '"' && quote != '\'') return false;
+        const std::size_t close = body.find(quote, eq + 2);
+        if (close == std::string_view::npos) return false;
+        out.emplace(std::string(name), std::string(body.substr(eq + 2, close - eq - 2)));
+        i = close + 1;
+    }
+}
+
 // The slides of a flat OpenDocument presentation with the text a viewer sees: paragraphs
 // (text:p, text:h) in document order, each ending in a blank; spans run inline; text:s,
 // text:tab and text:line-break are blanks; runs of blanks collapse to one. Master pages are
-// not slides. A document that is not well-formed yields no slides and sets error.
-std::vector<Slide> ReadSlides(const QByteArray& xml, std::string& error) {
+// not slides. The namespace prefixes are the ones the root element declares. A document that
+// is not well-formed enough to read yields no slides and sets error.
+std::vector<Slide> ReadSlides(std::string_view xml, std::string& error) {
     std::vector<Slide> slides;
-    QXmlStreamReader r(xml);
-    int paragraphDepth = 0;
-    bool inPage = false;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const bool draw = r.namespaceUri() == kDrawNs;
-            const bool text = r.namespaceUri() == kTextNs;
-            const auto name = r.name();
-            if (draw && name == u"page") {
-                inPage = true;
-                slides.push_back(
-                    {r.attributes().value(kDrawNs, QStringLiteral("name")).toString().toStdString(), {}});
-            } else if (inPage && text && (name == u"p" || name == u"h")) {
-                ++paragraphDepth;
-            } else if (inPage && text && (name == u"s" || name == u"tab" || name == u"line-break")) {
-                slides.back().text += ' ';
+    std::string draw = "draw:", text = "text:";
+    bool root = true, inPage = false;
+    int paragraphs = 0;  // open text:p / text:h inside the current page
+    const auto fail = [&](const std::string& why, std::size_t at) {
+        error = why + " at byte " + std::to_string(at);
+        slides.clear();
+        return slides;
+    };
+    std::size_t i = 0;
+    while (i < xml.size()) {
+        if (xml[i] != '<') {
+            const std::size_t next = std::min(xml.find('<', i), xml.size());
+            std::string chars;
+            if (!Decoded(xml.substr(i, next - i), chars)) return fail("unknown entity", i);
+            if (inPage && paragraphs > 0) slides.back().text += chars;
+            i = next;
+            continue;
+        }
+        for (const auto& [open, close] :
+             {std::pair<std::string_view, std::string_view>{"<?", "?>"}, {"<!--", "-->"}})
+            if (xml.substr(i, open.size()) == open) {
+                const std::size_t end = xml.find(close, i);
+                if (end == std::string_view::npos) return fail("unterminated " + std::string(open), i);
+                i = end + close.size();
+                break;
             }
-        } else if (r.isEndElement()) {
-            const bool text = r.namespaceUri() == kTextNs;
-            if (r.name() == u"page" && r.namespaceUri() == kDrawNs) {
+        if (i >= xml.size() || xml[i] != '<') continue;
+        // A tag ends at the first '>' outside quotes.
+        std::size_t end = i + 1;
+        char quote = 0;
+        while (end < xml.size() && (quote || xml[end] != '>')) {
+            if (quote && xml[end] == quote)
+                quote = 0;
+            else if (!quote && (xml[end] == '"' || xml[end] == '\''))
+                quote = xml[end];
+            ++end;
+        }
+        if (end == xml.size()) return fail("unterminated tag", i);
+        const bool closing = xml[i + 1] == '/';
+        const std::string_view tag = xml.substr(i + (closing ? 2 : 1), end - i - (closing ? 2 : 1));
+        const bool empty = !closing && !tag.empty() && tag.back() == '/';
+        const std::size_t nameEnd = std::min(tag.find_first_of(" \t\r\n/"), tag.size());
+        const std::string_view name = tag.substr(0, nameEnd);
+        i = end + 1;
+        std::map<std::string, std::string, std::less<>> attributes;
+        if (!closing && !Attributes(tag.substr(nameEnd), attributes)) return fail("malformed attributes", i);
+        if (root && !closing) {
+            root = false;
+            for (const auto& [key, value] : attributes) {
+                if (!key.starts_with("xmlns:")) continue;
+                if (value == kDrawNs) draw = key.substr(6) + ":";
+                if (value == kTextNs) text = key.substr(6) + ":";
+            }
+        }
+        if (name == draw + "page") {
+            if (closing) {
+                if (!inPage || paragraphs) return fail("unbalanced page", i);
                 inPage = false;
-            } else if (inPage && text && (r.name() == u"p" || r.name() == u"h")) {
-                --paragraphDepth;
-                slides.back().text += ' ';
+            } else if (inPage) {
+                return fail("page inside a page", i);
+            } else {
+                std::string title;
+                const auto it = attributes.find(draw + "name");
+                if (it != attributes.end() && !Decoded(it->second, title)) return fail("unknown entity", i);
+                slides.push_back({title, {}});
+                inPage = !empty;
             }
-        } else if (r.isCharacters() && inPage && paragraphDepth > 0) {
-            slides.back().text += r.text().toString().toStdString();
+        } else if (inPage && (name == text + "p" || name == text + "h")) {
+            if (closing) {
+                if (paragraphs == 0) return fail("unbalanced paragraph", i);
+                --paragraphs;
+                slides.back().text += ' ';
+            } else if (!empty) {
+                ++paragraphs;
+            }
+        } else if (inPage && !closing &&
+                   (name == text + "s" || name == text + "tab" || name == text + "line-break")) {
+            slides.back().text += ' ';
         }
     }
-    if (r.hasError()) {
-        error = r.errorString().toStdString() + " at line " + std::to_string(r.lineNumber());
-        return {};
-    }
+    if (inPage) return fail("unterminated page", xml.size());
     for (Slide& s : slides) s.text = Collapsed(s.text);
     return slides;
 }
 
 std::vector<Slide> ShowSlides() {
-    QFile file(QStringLiteral(KVELT_THEORY_DIR "/Trenvik.fodp"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << KVELT_THEORY_DIR << "/Trenvik.fodp";
+    const std::string path = std::string(KVELT_THEORY_DIR) + "/Trenvik.fodp";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ADD_FAILURE() << "cannot read " << path;
         return {};
     }
+    const std::string xml{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::string error;
-    std::vector<Slide> slides = ReadSlides(file.readAll(), error);
-    EXPECT_TRUE(error.empty()) << "Trenvik.fodp: " << error;
+    std::vector<Slide> slides = ReadSlides(xml, error);
+    EXPECT_EQ(error, "") << path;
     return slides;
 }
 
@@ -349,7 +469,7 @@ int Words(std::string_view text) {
 }
 
 TEST(SlideCoverage, PlainTextIsWhatTheViewerSees) {
-    const QByteArray doc = R"(<?xml version="1.0" encoding="UTF-8"?>
+    const std::string doc = R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
   xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
   xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
@@ -358,27 +478,42 @@ TEST(SlideCoverage, PlainTextIsWhatTheViewerSees) {
 <office:master-styles><style:master-page style:name="M"><draw:frame><draw:text-box>
   <text:p>подвал мастер-страницы</text:p></draw:text-box></draw:frame></style:master-page></office:master-styles>
 <office:body><office:presentation>
-<draw:page draw:name="Первый">
-  <draw:frame><draw:text-box><text:p>PDU<text:span>-SDU</text:span> уровня N</text:p>
+<draw:page draw:name="TCP &amp; UDP" draw:style-name="a>b">
+  <draw:frame><draw:text-box><text:p>PDU<text:span text:style-name="TB">-SDU</text:span> уровня N</text:p>
   <text:list><text:list-item><text:p>два<text:s text:c="3"/>пробела<text:line-break/>строка</text:p></text:list-item></text:list>
-  </draw:text-box></draw:frame>
-  <draw:rect><text:p>R&amp;D</text:p></draw:rect>
+  <!-- <text:p>скрыто</text:p> --></draw:text-box></draw:frame>
+  <draw:rect><text:p>R&amp;D &#8212; &#x41;</text:p><text:p/></draw:rect>
 </draw:page>
 <draw:page draw:name="Второй"><table:table><table:table-row>
   <table:table-cell><text:p>TCP</text:p></table:table-cell><table:table-cell><text:p>4</text:p></table:table-cell>
 </table:table-row></table:table></draw:page>
 </office:presentation></office:body></office:document>)";
     std::string error;
-    const std::vector<Slide> slides = ReadSlides(doc, error);
+    std::vector<Slide> slides = ReadSlides(doc, error);
     EXPECT_EQ(error, "");
     ASSERT_EQ(slides.size(), 2u);
-    EXPECT_EQ(slides[0].title, "Первый");
-    EXPECT_EQ(slides[0].text, "PDU-SDU уровня N два пробела строка R&D");
+    EXPECT_EQ(slides[0].title, "TCP & UDP");
+    EXPECT_EQ(slides[0].text, "PDU-SDU уровня N два пробела строка R&D — A");
     EXPECT_EQ(slides[1].title, "Второй");
     EXPECT_EQ(slides[1].text, "TCP 4");
 
-    ReadSlides("<office:document><draw:page>", error);
-    EXPECT_NE(error, "") << "a truncated document must be reported";
+    // The prefixes are the document's own, not fixed names.
+    slides = ReadSlides(R"(<d xmlns:g="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+        xmlns:t="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><g:page g:name="Один"><t:p>слово</t:p>
+        <text:p>чужое</text:p></g:page></d>)",
+                        error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(slides.size(), 1u);
+    EXPECT_EQ(slides[0].title, "Один");
+    EXPECT_EQ(slides[0].text, "слово");
+
+    for (const char* broken : {"<d><draw:page draw:name=\"x\"><text:p>без конца",
+                               "<d><draw:page><text:p>a &nbsp; b</text:p></draw:page></d>",
+                               "<d><draw:page draw:name=\"x></draw:page></d>", "<d></draw:page></d>"}) {
+        error.clear();
+        EXPECT_TRUE(ReadSlides(broken, error).empty()) << broken;
+        EXPECT_NE(error, "") << "not reported: " << broken;
+    }
 }
 
 TEST(SlideCoverage, SlidesHaveDistinctTitlesAndFitAProjector) {
