@@ -73,7 +73,7 @@ constexpr const char* kNetFunctions = "Сетевой уровень: функц
 constexpr const char* kNetServices = "Сетевой уровень: услуги транспортному уровню";
 constexpr const char* kNetQos = "Качество сетевого обслуживания";
 constexpr const char* kNetProto = "Протоколы сетевого уровня";
-constexpr const char* kRouting = "Пример: таблица маршрутизации М1";
+constexpr const char* kRouting = "Пример: таблица маршрутизации М2";
 constexpr const char* kLink = "Уровень звена данных (2): назначение";
 constexpr const char* kLinkServices = "Звено данных: услуги сетевому уровню";
 constexpr const char* kLinkFunctions = "Звено данных: функции";
@@ -206,7 +206,8 @@ const Coverage kCoverage[] = {
     {"TForm66", {{kEthernet, "Ethernet — технология локальных сетей; выполняет функции уровней 1 и 2"}}},
     {"TForm67", {{kRtp, "RTP реализует функции уровней 5, 6 и 7"}}},
     {"TForm68", {{kRtp, "RTCP относится к уровню 7"}}},
-    {"TForm69", {{kRouting, "Сеть N3 достижима через порт M2(1) соседнего маршрутизатора М2; М1 отправляет пакеты в свой порт M1(2); до N3 один хоп"}}},
+    {"TForm69", {{kRouting, "N1 — за соседом М1: его порт M1(2), выход М2 — M2(1), 1 хоп"},
+                 {kRouting, "Так строится строка любой сети за соседним маршрутизатором: порт соседа, свой выходной порт, 1 хоп"}}},
     {"TForm70", {{kNetFunctions, "маршрутизация и ретрансляция"},
                  {kNetFunctions, "сетевые соединения; мультиплексирование сетевых соединений"}}},
     {"TForm71", {{kNetFunctions, "сегментация и блокирование"},
