@@ -7,7 +7,11 @@
 #
 # Needs LibreOffice Impress (soffice). The build does not run this
 # script: Trenvik.pps and Trenvik.fodp.sha256 are kept in the repository, and
-# slides_test checks that they match Trenvik.fodp.
+# slides_test checks that they match Trenvik.fodp, and slide_coverage_test that every quiz
+# question's facts stand on the slides it names and that no slide holds more than 80 words.
+#
+# To look at every slide (needs poppler-utils; not part of the build or the tests):
+#   soffice --headless --convert-to pdf Trenvik.pps && pdftoppm -png -r 72 Trenvik.pdf slide
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
