@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QWidget>
 #include <exception>
 
@@ -11,16 +12,28 @@
 namespace forms {
 namespace {
 
-// Qt needs argc/argv; the programs read no arguments, so Qt is given none.
+// Qt needs argc/argv; the programs read no arguments, so Qt is given only a name.
 int qtArgc = 1;
-char qtName[] = "kvelt";
+char qtName[64] = "kvelt";
 char* qtArgv[] = {qtName, nullptr};
 
-void EnsureQt() {
+void EnsureQt(const Identity& identity) {
     if (QCoreApplication::instance() != nullptr) return;
+    // X11 takes the window class's instance part from argv[0] and its class part from the
+    // application name, both before the first window.
+    if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
     static QApplication* app = new QApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallInputGate();
+    if (!identity.name.empty()) {
+        QApplication::setApplicationName(QString::fromStdString(identity.name));
+        QApplication::setDesktopFileName(QString::fromStdString(identity.name));
+    }
+    if (!identity.icons.empty()) {
+        QIcon icon;
+        for (const std::string& file : identity.icons) icon.addFile(QString::fromStdString(file));
+        QApplication::setWindowIcon(icon);
+    }
     // The windows are drawn for these faces; the substitutes hold Cyrillic.
     QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
     QFont::insertSubstitutions("Arbat",
@@ -33,8 +46,8 @@ void EnsureQt() {
 
 }  // namespace
 
-Application::Application(Services services) : services_(std::move(services)) {
-    EnsureQt();
+Application::Application(Services services, const Identity& identity) : services_(std::move(services)) {
+    EnsureQt(identity);
 }
 
 Application::~Application() {

@@ -52,6 +52,8 @@ void TForm97::Button1Click() {
 }
 
 void TForm97::SetStudent(const std::string& group, const std::string& surname) {
+    group_ = group;
+    surname_ = surname;
     FindAs<forms::Label>("Label8")->SetCaption(group);
     FindAs<forms::Label>("Label9")->SetCaption(surname);
 }
