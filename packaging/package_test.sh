@@ -115,7 +115,7 @@ pids+=("$pid")
 w=$(window_of ru.kvelt.course) || fail "no box for a missing results folder"
 title=$(xprop -id "$w" _NET_WM_NAME)
 [[ $title == *'"Ошибка"'* ]] || fail "the box is no error box: $title"
-xdotool windowfocus --sync "$w" key Return
+timeout 10 xdotool windowfocus --sync "$w" key Return || fail "could not answer the box"
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 set +e
 wait "$pid"
