@@ -58,6 +58,8 @@ std::string Reason(int error) {
             return "на месте журнала лежит ссылка";
         case EISDIR:
             return "на месте журнала лежит папка";
+        case ENXIO:
+            return "на месте журнала лежит не обычный файл";
         default:
             return std::strerror(error);
     }
@@ -99,12 +101,19 @@ std::string JournalLine(const JournalEntry& entry) {
 void AppendToJournal(const std::string& folder, const JournalEntry& entry) {
     const std::string path = folder + "/" + kJournalName;
     // Group-writable, so that in a setgid class folder every classmate's quiz may append.
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0664);
+    // Non-blocking only so that a named pipe planted in its place cannot hang the quiz.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0664);
     if (fd < 0) throw forms::InOutError(Failure(path, errno));
     int error = 0;
-    // An advisory lock, which every quiz takes: O_APPEND alone is not atomic on network folders.
-    if (flock(fd, LOCK_EX) != 0) error = errno;
     struct stat st {};
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = ENXIO;
+    // An advisory lock, which every quiz takes: O_APPEND alone is not atomic on network folders.
+    if (error == 0 && flock(fd, LOCK_EX) != 0) error = errno;
+    // The size as it stands under the lock.
     if (error == 0 && fstat(fd, &st) != 0) error = errno;
     if (error == 0) {
         std::string text = JournalLine(entry);
@@ -112,13 +121,14 @@ void AppendToJournal(const std::string& folder, const JournalEntry& entry) {
             text.insert(0, kJournalHeader);
             // The first quiz makes the file; the class group must be able to append to it.
             // Not fatal when refused: the administrator can still set the mode by hand.
-            if (st.st_uid == geteuid() && fchmod(fd, 0664) != 0) errno = 0;
+            if (st.st_uid == geteuid()) fchmod(fd, 0664);
         }
         if (!WriteAll(fd, text)) {
             error = errno;
-            // Take a partial line back, under the lock, so that no half line stays; should that
-            // fail too, the write's error is still the one to report.
-            if (ftruncate(fd, st.st_size) != 0) errno = error;
+            // Take a partial line back, under the lock, so that no half line stays.
+            if (ftruncate(fd, st.st_size) != 0) {
+                // The write's error is still the one to report.
+            }
         } else if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
             error = errno;
         }

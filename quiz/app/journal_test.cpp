@@ -121,6 +121,8 @@ TEST_F(Journal, AFileThatCannotBeWrittenIsNamedWithTheReason) {
     std::ofstream(dir / "teacher.txt") << "чужой файл";
     fs::create_symlink(dir / "teacher.txt", dir / "link" / kJournalName);
     fs::create_directories(dir / "folder" / kJournalName);
+    fs::create_directories(dir / "pipe");
+    ASSERT_EQ(mkfifo((dir / "pipe" / kJournalName).c_str(), 0666), 0);
     struct Case {
         const char* what;
         fs::path folder;
@@ -130,6 +132,7 @@ TEST_F(Journal, AFileThatCannotBeWrittenIsNamedWithTheReason) {
         {"no such folder", dir / "ИКТ-21", "папка не существует"},
         {"a link in the journal's place is not followed", dir / "link", "на месте журнала лежит ссылка"},
         {"a folder in the journal's place", dir / "folder", "на месте журнала лежит папка"},
+        {"a named pipe with no reader does not hang the quiz", dir / "pipe", "лежит не обычный файл"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
