@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package, checks it with lintian, unpacks it into a temporary folder and
 # starts the programs from there, proving that the installed layout works.
+#   package_test.sh BUILD PREFIX CONFIG_FILE LINT   (LINT 1: the build is one to ship, lintian judges it)
 set -euo pipefail
-build=$1
+build=$1 prefix=$2 config=$3 lint=$4
 work=$(mktemp -d)
 xvfb=
 pids=()
@@ -24,7 +25,9 @@ grep -q '^ Recommends:.*libreoffice-impress' "$work/info" || fail "no viewer of 
 ! grep -q '^ Maintainer:.*localhost' "$work/info" || fail "the maintainer has no real address"
 
 # Debian's own checks; informational notes are printed, errors fail the test.
-if command -v lintian >/dev/null; then
+if [ "$lint" != 1 ]; then
+  echo "lintian judges only a package built to ship (prefix /usr, no sanitizers)"
+elif command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
   grep -v 'root privileges' "$work/lintian.log" || true
 else
@@ -33,12 +36,12 @@ fi
 
 dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -e "$deb" "$work/control"
-grep -qx /etc/kvelt/kvelt.conf "$work/control/conffiles" || fail "kvelt.conf is no conffile"
-grep -qx '#results_dir=.*' "$work/root/etc/kvelt/kvelt.conf" || fail "the shipped results folder must be commented out"
+grep -qx "$config" "$work/control/conffiles" || fail "$config is no conffile"
+grep -qx '#results_dir=.*' "$work/root$config" || fail "the shipped results folder must be commented out"
 for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz; do
-  gzip -t "$work/root/usr/share/man/$page" || fail "missing or broken manual page $page"
+  gzip -t "$work/root$prefix/share/man/$page" || fail "missing or broken manual page $page"
 done
-[ "$(head -n1 "$work/root/usr/share/doc/kvelt/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+[ "$(head -n1 "$work/root$prefix/share/doc/kvelt/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
   || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
@@ -95,7 +98,7 @@ for program in course quiz; do
   w=$(window_of "$app") || { cat "$work/$program-x.log"; fail "no window of class $app"; }
   class=$(xprop -id "$w" WM_CLASS)
   [ "$class" = "WM_CLASS(STRING) = \"$app\", \"$app\"" ] || fail "$program: wrong window class: $class"
-  grep -qx "StartupWMClass=$app" "$work/root/usr/share/applications/$app.desktop" || fail "$app.desktop: no StartupWMClass=$app"
+  grep -qx "StartupWMClass=$app" "$work/root$prefix/share/applications/$app.desktop" || fail "$app.desktop: no StartupWMClass=$app"
   icon=$(xprop -id "$w" _NET_WM_ICON)
   [[ $icon == *"Icon (48 x 48)"* ]] || fail "$program: its windows have no icon"
   case $program in
