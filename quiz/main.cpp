@@ -2,13 +2,13 @@
 #include "quiz/app/main_window.h"
 #include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
-#include "startup/platform.h"
-#include "startup/settings.h"
+#include "forms/platform.h"
+#include "forms/settings.h"
 
 int main() {
-    startup::PreferXWayland();
+    forms::PreferXWayland();
     // Read before leaving the folder the quiz was started from: a relative setting is taken from it.
-    const startup::ResultsFolder setting = startup::ReadResultsFolder();
+    const forms::ResultsFolder setting = forms::ReadResultsFolder();
     forms::Application app(forms::Services::Real(), quiz::QuizIdentity());
     quiz::EnterProgramFolder();
     quiz::TForm1& main = quiz::CreateWindows(app);

@@ -13,7 +13,7 @@ forms::Identity CourseIdentity() {
              ":/course/icons/ru.kvelt.course-128.png"}};
 }
 
-bool EnterResultsFolder(forms::Application& app, const startup::ResultsFolder& setting) {
+bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting) {
     const std::string refused = "Курс не запущен: результаты было бы некуда записать.\n\n";
     if (!setting.error.empty()) {
         app.dialogs().Error(refused + setting.error + "\n\nОбратитесь к администратору.");
@@ -30,7 +30,7 @@ bool EnterResultsFolder(forms::Application& app, const startup::ResultsFolder& s
     } else {
         origin = "Папку задаёт строка results_dir= в файле " + setting.source + ".";
     }
-    std::string problem = startup::FolderProblem(folder);
+    std::string problem = forms::FolderProblem(folder);
     if (problem.empty() && chdir(folder.c_str()) != 0)
         problem = "Не удалось перейти в папку «" + folder + "».";
     if (problem.empty()) return true;

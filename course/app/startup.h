@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/application.h"
-#include "startup/settings.h"
+#include "forms/settings.h"
 
 namespace course {
 
@@ -12,6 +12,6 @@ forms::Identity CourseIdentity();
 // where the results file is written. A folder that could not take the file is reported in a
 // box that names it, and false is returned: the course must not start, or a student would take
 // it all and be unable to save it.
-bool EnterResultsFolder(forms::Application& app, const startup::ResultsFolder& setting);
+bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting);
 
 }  // namespace course

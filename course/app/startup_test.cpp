@@ -49,7 +49,7 @@ TEST_F(ResultsFolderAtStart, WithoutASettingTheCurrentFolderStays) {
 TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoesNotStart) {
     struct Case {
         const char* what;
-        startup::ResultsFolder setting;
+        forms::ResultsFolder setting;
         std::string named;
     };
     const std::string missing = (dir / "ИКТ-21").string();

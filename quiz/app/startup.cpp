@@ -17,7 +17,7 @@ void EnterProgramFolder() {
     if (chdir(forms::ExecutableDirectory().c_str()) != 0) return;
 }
 
-std::string JournalFolder(forms::Application& app, const startup::ResultsFolder& setting) {
+std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting) {
     if (!setting.error.empty())
         app.dialogs().Error(setting.error + "\nОценки не будут записаны в журнал; они видны на экране.");
     return setting.path;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "forms/application.h"
-#include "startup/settings.h"
+#include "forms/settings.h"
 
 namespace quiz {
 
@@ -16,6 +16,6 @@ void EnterProgramFolder();
 
 // The folder for the journal of grades, or empty for none. An unreadable config file is
 // reported, and the quiz goes on without a journal: the grade stays on the screen.
-std::string JournalFolder(forms::Application& app, const startup::ResultsFolder& setting);
+std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting);
 
 }  // namespace quiz

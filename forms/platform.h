@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace startup {
+namespace forms {
 
 // True under a Wayland session with an X server beside it (XWayland: DISPLAY set) when the
 // user has chosen no Qt platform: only X11 lets a program place its windows by screen
@@ -12,4 +12,4 @@ bool ShouldUseXWayland(const std::function<const char*(const char*)>& getenv);
 // Sets QT_QPA_PLATFORM=xcb when ShouldUseXWayland holds; call before the first window layer use.
 void PreferXWayland();
 
-}  // namespace startup
+}  // namespace forms

@@ -4,7 +4,7 @@
 #include <string>
 
 // What the administrator sets for a classroom, read once at start-up by both programs.
-namespace startup {
+namespace forms {
 
 // The folder where results go: the course starts in it, the quiz keeps its journal there.
 struct ResultsFolder {
@@ -30,4 +30,4 @@ std::string ConfigFile();
 // folder, and the user may create files in it.
 std::string FolderProblem(const std::string& folder);
 
-}  // namespace startup
+}  // namespace forms

@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "forms/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace startup {
+namespace forms {
 namespace {
 
 namespace fs = std::filesystem;
@@ -109,4 +109,4 @@ TEST_F(Settings, FolderProblemsNameTheFolder) {
 }
 
 }  // namespace
-}  // namespace startup
+}  // namespace forms

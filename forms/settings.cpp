@@ -1,4 +1,4 @@
-#include "startup/settings.h"
+#include "forms/settings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace startup {
+namespace forms {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -84,4 +84,4 @@ std::string FolderProblem(const std::string& folder) {
     return {};
 }
 
-}  // namespace startup
+}  // namespace forms

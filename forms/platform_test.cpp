@@ -1,11 +1,11 @@
-#include "startup/platform.h"
+#include "forms/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-namespace startup {
+namespace forms {
 namespace {
 
 TEST(Platform, XWaylandOnlyUnderWaylandWithAnXServerAndNoChoiceMade) {
@@ -42,4 +42,4 @@ TEST(Platform, XWaylandOnlyUnderWaylandWithAnXServerAndNoChoiceMade) {
 }
 
 }  // namespace
-}  // namespace startup
+}  // namespace forms

@@ -1,9 +1,9 @@
-#include "startup/platform.h"
+#include "forms/platform.h"
 
 #include <cstdlib>
 #include <cstring>
 
-namespace startup {
+namespace forms {
 namespace {
 
 bool Set(const char* value) {
@@ -23,4 +23,4 @@ void PreferXWayland() {
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-}  // namespace startup
+}  // namespace forms
