@@ -235,7 +235,7 @@ const Coverage kCoverage[] = {
     {"TForm86", {{kLinkFunctions, "исправление ошибок"},
                  {kLinkFunctions, "управление потоком данных"},
                  {kLinkFunctions, "коммутация и ретрансляция кадров"}}},
-    {"TForm87", {{kEthernet, "PDU Ethernet на уровне 2 — кадр (FRAME)"}}},
+    {"TForm87", {{kEthernet, "PDU Ethernet на уровне 2 — кадр (frame)"}}},
     {"TForm88", {{kLinkFunctions, "управление потоком данных"},
                  {kLinkFunctions, "обнаружение ошибок"},
                  {kLinkFunctions, "коммутация и ретрансляция кадров"}}},
