@@ -180,10 +180,11 @@ TEST_F(ReaderTest, AFileNotNamedAfterTheStudentInsideIsRefused) {
         const std::string path = Write(fs::path("n") / c.name, bytes);
         std::string why;
         EXPECT_EQ(ReadResultsFile(path, &why).has_value(), c.taken);
-        if (!c.taken)
+        if (!c.taken) {
             EXPECT_EQ(why, kNotResults +
                                ": курс назвал бы его «Иванов-ИКТ-21.txt» по фамилии и группе в нём, а не «" +
                                c.name + "»");
+        }
         fs::remove(path);
     }
 }
