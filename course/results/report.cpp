@@ -25,6 +25,7 @@ th, td { border: 1px solid #ccc; padding: 3px 8px; }
 th { background: #eef2f0; text-align: left; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
 td.low { color: #b00020; font-weight: bold; }
+td.file { white-space: nowrap; font-size: 12px; color: #555; }
 tr:nth-child(even) td { background: #fafafa; }
 .lead { color: #555; margin-top: 0; }
 .refused li { margin: 2px 0; }
@@ -183,7 +184,7 @@ std::string StudentTable(const std::vector<ReadRow>& rows) {
             out += std::string("<td class=\"n") + (r.scores[t] < kPass[t] ? " low" : "") + "\">" +
                    std::to_string(r.scores[t]) + "</td>";
         for (const std::string& time : r.times) out += "<td class=\"n\">" + Html(time) + "</td>";
-        out += "<td>" + Html(r.date) + "</td><td>" + Html(row.path) + "</td></tr>\n";
+        out += "<td>" + Html(r.date) + "</td><td class=\"file\">" + Html(row.path) + "</td></tr>\n";
     }
     return out + "</table>\n";
 }
@@ -222,7 +223,10 @@ std::string FormatReport(const ReadOutcome& outcome) {
         out += "<h2>Разделы</h2>\n" + SectionTable(f, rows.size());
         out += "<h2>Итоговый тест: распределение баллов</h2>\n" + FinalChart(f);
         out += "<h2>Время по разделам</h2>\n" + TimeChart(f);
-        out += "<h2>Студенты</h2>\n" + StudentTable(rows);
+        out +=
+            "<h2>Студенты</h2>\n<p class=\"lead\">Красным - балл ниже проходного (в разделе 3, в итоговом "
+            "тесте 9).</p>\n" +
+            StudentTable(rows);
     }
     if (!outcome.journal.empty()) out += JournalPart(outcome.journal);
     if (!outcome.refusals.empty()) {
