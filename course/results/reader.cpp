@@ -98,10 +98,12 @@ void ReadFolder(const fs::path& folder, bool journals, ReadOutcome& outcome) {
         outcome.refusals.push_back({folder.string(), "в папке нет файлов .txt"});
         return;
     }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().string() < b.filename().string();
-    });
-    for (const fs::path& file : files) ReadInto(file, outcome);
+    // Names taken once: a class folder can hold thousands of files.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) order.emplace_back(files[i].filename().string(), i);
+    std::sort(order.begin(), order.end());
+    for (const auto& [name, i] : order) ReadInto(files[i], outcome);
     if (journal) ReadJournal(folder / kJournalName, outcome.journal, outcome.refusals);
 }
 
