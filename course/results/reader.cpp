@@ -226,6 +226,9 @@ ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
             ReadFolder(path, journals, outcome);
         else if (journals && EndsWith(text, ".csv"))
             ReadJournal(path, outcome.journal, outcome.refusals);
+        else if (path.filename() == kJournalName)
+            outcome.refusals.push_back(
+                {text, "журнал теста, а не файл результатов курса: его оценки входят в --report"});
         else
             ReadInto(path, outcome);
     }

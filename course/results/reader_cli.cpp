@@ -137,6 +137,15 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     return kOutputFailed;
 }
 
+bool EndsWithHtml(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto ends = [&name](const std::string& tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return ends(".html") || ends(".htm");
+}
+
 }  // namespace
 
 int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -181,6 +190,11 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
     if (formats > 1) {
         err << "course-results: --csv, --excel и --report не сочетаются / do not go together\n" << kUsage;
+        return 2;
+    }
+    // A report never takes the place of a results file or a journal.
+    if (format == Format::Report && !report.empty() && !EndsWithHtml(report)) {
+        err << "course-results: имя отчёта должно кончаться на .html / the report's name must end in .html\n";
         return 2;
     }
     if (paths.empty() || (format == Format::Report && report.empty())) {

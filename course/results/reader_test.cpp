@@ -330,6 +330,7 @@ TEST_F(ReaderTest, CommandLine) {
     const std::string good = Good();
     Good("", "-\xCF\xE5\xF2\xF0\xEE\xE2");  // -Петров
     Write("-x.txt", "");
+    Write("quiz-journal.csv", "Дата,Время,Фамилия,Группа,Верных ответов,Оценка\r\n");
     const struct {
         std::vector<std::string> args;
         int status;
@@ -350,6 +351,9 @@ TEST_F(ReaderTest, CommandLine) {
         {{"--csv", "--report", "r.html", good}, 2, nullptr, "не сочетаются"},
         {{good, "--report"}, 2, nullptr, "--report без имени файла"},
         {{"--report", "r.html"}, 2, nullptr, "Usage:"},
+        {{"--report", good, good}, 2, nullptr, "имя отчёта должно кончаться на .html"},
+        {{"--report=r.csv", good}, 2, nullptr, "the report's name must end in .html"},
+        {{"quiz-journal.csv"}, 1, "Фамилия", "quiz-journal.csv: журнал теста, а не файл результатов курса"},
     };
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
