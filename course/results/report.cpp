@@ -17,7 +17,7 @@ constexpr std::array<int, 5> kMost = {5, 5, 5, 5, 15};
 constexpr std::array<int, 5> kPass = {3, 3, 3, 3, 9};  // what the course asks before it writes a file
 
 constexpr const char* kStyle = R"(
-body { font-family: "DejaVu Sans", Arial, sans-serif; margin: 24px auto; max-width: 1100px; color: #222; }
+body { font-family: "DejaVu Sans", Arial, sans-serif; margin: 24px auto; padding: 0 24px; max-width: 1300px; color: #222; }
 h1 { font-size: 26px; margin-bottom: 4px; }
 h2 { font-size: 19px; margin-top: 28px; border-bottom: 1px solid #bbb; padding-bottom: 3px; }
 table { border-collapse: collapse; font-size: 14px; }
@@ -25,7 +25,11 @@ th, td { border: 1px solid #ccc; padding: 3px 8px; }
 th { background: #eef2f0; text-align: left; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; }
 td.low { color: #b00020; font-weight: bold; }
-td.file { white-space: nowrap; font-size: 12px; color: #555; }
+td.file { font-size: 12px; color: #555; }
+td.name { white-space: nowrap; }
+.wide { overflow-x: auto; }
+@page { size: A4 landscape; margin: 12mm; }
+@media print { body { padding: 0; max-width: none; } .wide { overflow: visible; } table { font-size: 11px; } }
 tr:nth-child(even) td { background: #fafafa; }
 .lead { color: #555; margin-top: 0; }
 .refused li { margin: 2px 0; }
@@ -173,20 +177,24 @@ std::string TimeChart(const Figures& f) {
 
 std::string StudentTable(const std::vector<ReadRow>& rows) {
     std::string out =
-        "<table><tr><th>Фамилия</th><th>Группа</th><th>Разд. 1</th><th>Разд. 2</th><th>Разд. 3</th>"
+        "<div class=\"wide\"><table><tr><th>Фамилия</th><th>Группа</th><th>Разд. 1</th><th>Разд. 2</th><th>Разд. 3</th>"
         "<th>Разд. 4</th><th>Итог</th><th>Время 1</th><th>Время 2</th><th>Время 3</th><th>Время 4</th>"
         "<th>Время итога</th><th>Дата</th><th>Файл</th></tr>\n";
     for (const ReadRow& row : rows) {
         const ResultRecord& r = row.record;
-        out += "<tr><td>" + Html(forms::FromCp1251(r.surname)) + "</td><td>" +
+        out += "<tr><td class=\"name\">" + Html(forms::FromCp1251(r.surname)) + "</td><td class=\"name\">" +
                Html(forms::FromCp1251(r.group)) + "</td>";
         for (std::size_t t = 0; t < 5; ++t)
             out += std::string("<td class=\"n") + (r.scores[t] < kPass[t] ? " low" : "") + "\">" +
                    std::to_string(r.scores[t]) + "</td>";
         for (const std::string& time : r.times) out += "<td class=\"n\">" + Html(time) + "</td>";
-        out += "<td>" + Html(r.date) + "</td><td class=\"file\">" + Html(row.path) + "</td></tr>\n";
+        // The file's name says enough beside its student; the whole path is in the tooltip.
+        const std::string::size_type slash = row.path.rfind('/');
+        const std::string name = slash == std::string::npos ? row.path : row.path.substr(slash + 1);
+        out += "<td>" + Html(r.date) + "</td><td class=\"file\" title=\"" + Html(row.path) + "\">" +
+               Html(name) + "</td></tr>\n";
     }
-    return out + "</table>\n";
+    return out + "</table></div>\n";
 }
 
 std::string JournalPart(const std::vector<JournalRow>& journal) {

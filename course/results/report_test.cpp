@@ -70,7 +70,7 @@ TEST(ReportTest, IsOnePageOfItsOwnThatShowsTypedTextAsText) {
     for (const char* outside : {"<script", "://", "src=", "href=", "url(", "@import", "<link", "<iframe"})
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
-    EXPECT_NE(page.find("<td>O&#39;Neil &amp; &quot;Co&quot;</td>"), std::string::npos);
+    EXPECT_NE(page.find(">O&#39;Neil &amp; &quot;Co&quot;</td>"), std::string::npos);
     EXPECT_NE(page.find("Записей: 3. Оценка 5: 2. Оценка 4: 1."), std::string::npos);
     EXPECT_NE(page.find("<li>class/x.txt: не файл результатов курса: файл пуст</li>"), std::string::npos);
     EXPECT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
@@ -179,7 +179,7 @@ TEST_F(JournalFiles, ReportTakesTheJournalOfAFolderOrAPath) {
     EXPECT_EQ(out.str(), "");
     std::stringstream page;
     page << std::ifstream(report).rdbuf();
-    EXPECT_NE(page.str().find("<td>Жуков</td>"), std::string::npos);
+    EXPECT_NE(page.str().find(">Жуков</td>"), std::string::npos);
 }
 
 // The page as a browser draws it: printed by headless Chromium, its text read back.
