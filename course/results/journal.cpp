@@ -44,13 +44,13 @@ std::string Lower(const std::string& utf8) {
 }
 
 // The names a column may go by. The journal's own header is Russian; English is taken too.
-constexpr std::array<std::array<const char*, 4>, 6> kColumnNames = {{
-    {"дата", "date", nullptr, nullptr},
-    {"время", "time", nullptr, nullptr},
-    {"фамилия", "surname", nullptr, nullptr},
-    {"группа", "group", nullptr, nullptr},
-    {"верных ответов", "правильных ответов", "right answers", "верных"},
-    {"оценка", "grade", nullptr, nullptr},
+constexpr std::array<std::array<const char*, 6>, 6> kColumnNames = {{
+    {"дата", "date"},
+    {"время", "time"},
+    {"фамилия", "surname"},
+    {"группа", "group"},
+    {"верных ответов", "правильных ответов", "верных", "правильных", "right answers", "correct"},
+    {"оценка", "grade"},
 }};
 constexpr const char* kColumnTitles[] = {"дата", "время", "фамилия", "группа", "верных ответов", "оценка"};
 

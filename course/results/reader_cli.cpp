@@ -155,7 +155,11 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
     bool optionsEnd = false;
     std::string report;
     std::vector<std::string> paths;
-    std::vector<std::string> unknown;
+    std::string wrong;  // the first fault of the command line
+    auto choose = [&](Format chosen) {
+        format = chosen;
+        ++formats;
+    };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
@@ -163,29 +167,26 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
         } else if (arg == "--") {
             optionsEnd = true;
         } else if (arg == "--csv") {
-            format = Format::Csv, ++formats;
+            choose(Format::Csv);
         } else if (arg == "--excel") {
-            format = Format::Excel, ++formats;
+            choose(Format::Excel);
         } else if (arg == "--report" || arg.rfind("--report=", 0) == 0) {
-            format = Format::Report, ++formats;
+            choose(Format::Report);
             if (arg != "--report")
                 report = arg.substr(9);
             else if (i + 1 < args.size())
                 report = args[++i];
-            else
-                unknown.push_back("--report без имени файла / without a file name");
+            else if (wrong.empty())
+                wrong = "--report без имени файла / without a file name";
         } else if (arg == "--help" || arg == "-h") {
             help = true;
-        } else {
-            unknown.push_back(arg);
+        } else if (wrong.empty()) {
+            wrong = "неизвестный параметр / unknown option: " + Printable(arg);
         }
     }
-    if (help) {
-        return Emit(out, err, "", kHelp);
-    }
-    if (!unknown.empty()) {
-        err << "course-results: неизвестный параметр / unknown option: " << Printable(unknown.front()) << "\n"
-            << kUsage;
+    if (help) return Emit(out, err, "", kHelp);
+    if (!wrong.empty()) {
+        err << "course-results: " << wrong << "\n" << kUsage;
         return 2;
     }
     if (formats > 1) {
