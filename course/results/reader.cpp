@@ -174,13 +174,13 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap
         if (otherKind != nullptr) *otherKind = other;
         return std::nullopt;
     };
-    const std::string tooLarge = "больше " + std::to_string(cap / 1024) + " КиБ";
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return refuse(ErrnoReason(errno), false);
     if (S_ISDIR(info.st_mode)) return refuse("это папка", false);
     // A pipe or a device could block or never end.
     if (!S_ISREG(info.st_mode)) return refuse("не обычный файл", true);
-    if (static_cast<unsigned long long>(info.st_size) > cap) return refuse(tooLarge, true);
+    if (static_cast<unsigned long long>(info.st_size) > cap)
+        return refuse("больше " + std::to_string(cap / 1024) + " КиБ", true);
 
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return refuse(ErrnoReason(errno), false);
