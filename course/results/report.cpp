@@ -150,7 +150,7 @@ std::string FinalChart(const Figures& f) {
                "\" text-anchor=\"middle\">" + std::to_string(s) + "</text>\n";
     }
     out += "<text x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kTop + kHeight + 38) +
-           "\">балл итогового теста (зелёные: сдали, 9 и больше); над столбцом - число студентов</text>\n";
+           "\">балл итогового теста (зелёные: сдали, 9 и больше); над столбцом — число студентов</text>\n";
     return out + "</svg>\n";
 }
 
@@ -232,7 +232,7 @@ std::string FormatReport(const ReadOutcome& outcome) {
         out += "<h2>Итоговый тест: распределение баллов</h2>\n" + FinalChart(f);
         out += "<h2>Время по разделам</h2>\n" + TimeChart(f);
         out +=
-            "<h2>Студенты</h2>\n<p class=\"lead\">Красным - балл ниже проходного (в разделе 3, в итоговом "
+            "<h2>Студенты</h2>\n<p class=\"lead\">Красным — балл ниже проходного (в разделе 3, в итоговом "
             "тесте 9).</p>\n" +
             StudentTable(rows);
     }
