@@ -38,7 +38,7 @@ dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -e "$deb" "$work/control"
 grep -qx "$config" "$work/control/conffiles" || fail "$config is no conffile"
 grep -qx '#results_dir=.*' "$work/root$config" || fail "the shipped results folder must be commented out"
-for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz; do
+for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz ru/man1/course-results.1.gz; do
   gzip -t "$work/root$prefix/share/man/$page" || fail "missing or broken manual page $page"
 done
 [ "$(head -n1 "$work/root$prefix/share/doc/kvelt/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
