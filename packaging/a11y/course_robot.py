@@ -1,23 +1,12 @@
 """A student robot for the course: registers, passes every test by the banks' answers and
-writes the results file, through the accessibility bus and the keyboard of a real X server.
-
-Run by whole_course.py inside a private X server (with openbox) and D-Bus session:
-    /usr/bin/python3 course_robot.py SCENARIO COURSE COURSE_RESULTS ANSWERS.json [SHOTS]
+presses «Записать в файл», through the accessibility bus and the keyboard of a real X server.
+Used by course_scenarios.py.
 """
 
-import csv
-import datetime
-import errno
-import io
-import json
 import os
-import re
 import resource
-import shutil
 import signal
 import subprocess
-import sys
-import tempfile
 import time
 
 import pyatspi
@@ -119,8 +108,9 @@ class Course:
     def __init__(self, path, folder, env, shots, limit=None):
         self.shots = shots
         self.shot_no = 0
-        full = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left.
+        full = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+        full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
 
         def limited():
             if limit is not None:
@@ -376,229 +366,3 @@ class Student:
         if not text.startswith(f"Не удалось записать файл «{FILE}»") or not all(w in text for w in words):
             raise Failure(f"expected the error box about {FILE} ({', '.join(words)}), it says {text!r}")
         self.c.wait(lambda: showing(self.menu), "the main menu staying after the error")
-
-
-# --- checks of the folder and the file ------------------------------------------
-
-def listing(folder):
-    return sorted(os.listdir(folder))
-
-
-def read_back(reader, path):
-    out = subprocess.run([reader, "--csv", path], capture_output=True, timeout=STEP)
-    if out.returncode != 0:
-        raise Failure(f"course-results refused {path} (exit {out.returncode}): {out.stderr.decode(errors='replace')}")
-    rows = list(csv.DictReader(io.StringIO(out.stdout.decode())))
-    if len(rows) != 1:
-        raise Failure(f"course-results gave {len(rows)} rows for one file")
-    return rows[0]
-
-
-def seconds(text):
-    m = re.fullmatch(r"(\d{1,2}):(\d\d):(\d\d)", text)
-    if not m:
-        raise Failure(f"the time {text!r} is not H:mm:ss")
-    h, mi, s = map(int, m.groups())
-    if mi > 59 or s > 59:
-        raise Failure(f"the time {text!r} is impossible")
-    return 3600 * h + 60 * mi + s
-
-
-def check_file(student, reader, path, days):
-    row = read_back(reader, path)
-    want = {"Фамилия": SURNAME, "Группа": GROUP, "Разд. 1": "5", "Разд. 2": "5", "Разд. 3": "5",
-            "Разд. 4": "5", "Итог": "15"}
-    got = {k: row.get(k) for k in want}
-    if got != want:
-        raise Failure(f"the file reads back as {got}, the robot earned {want}")
-    for test, column in ((1, "Время 1"), (2, "Время 2"), (3, "Время 3"), (4, "Время 4"), (0, "Время итога")):
-        low, high = student.spans[test]
-        took = seconds(row[column])
-        # Whole seconds, cut or rounded: one second either way.
-        if not low - 1 <= took <= high + 1:
-            raise Failure(f"{column} reads {row[column]}, the robot took between {low:.1f} and {high:.1f} s")
-    dates = {d.strftime("%d.%m.%Y") for d in days}
-    if row["Дата"] not in dates:
-        raise Failure(f"the date reads {row['Дата']!r}, expected one of {sorted(dates)}")
-    return row
-
-
-def write_and_check(student, reader, folder):
-    before = datetime.date.today()
-    text = student.write()
-    shown = student.expect_written(text)
-    days = {before, datetime.date.today()}
-    row = check_file(student, reader, os.path.join(folder, FILE), days)
-    if f"Дата: {row['Дата']}" not in shown:
-        raise Failure(f"the summary shows {shown}, not the date of the file {row['Дата']}")
-    if listing(folder) != [FILE]:
-        raise Failure(f"the folder holds {listing(folder)}, expected only {FILE}")
-    return row
-
-
-# --- scenarios ---------------------------------------------------------------------
-
-EARLIER = b"an earlier results file\r\n" * 8
-
-
-def normal(ctx):
-    with ctx.course({"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}) as student:
-        student.pass_everything()
-        row = write_and_check(student, ctx.reader, ctx.folder)
-    return f"written and read back: {dict(row)}"
-
-
-def locale(name):
-    def scenario(ctx):
-        with ctx.course({"LC_ALL": name, "LANG": name}) as student:
-            student.pass_everything()
-            row = write_and_check(student, ctx.reader, ctx.folder)
-        return f"{name}: times {[row[k] for k in ('Время 1', 'Время итога')]}, date {row['Дата']}"
-    return scenario
-
-
-def no_room(tmpfs_wanted):
-    """No room left beside an earlier file of the same name: a tiny tmpfs (where the robot may
-    mount one), or else a file-size limit on the course."""
-    def scenario(ctx):
-        tmpfs = tmpfs_wanted and os.geteuid() == 0 and subprocess.run(
-            ["mount", "-t", "tmpfs", "-o", "size=8k", "tmpfs", ctx.folder], capture_output=True).returncode == 0
-        return full_folder(ctx, tmpfs)
-    return scenario
-
-
-def full_folder(ctx, tmpfs):
-    earlier = os.path.join(ctx.folder, FILE)
-    with open(earlier, "wb") as f:
-        f.write(EARLIER)
-    filler = os.path.join(ctx.folder, "filler")
-    limit = None
-    if tmpfs:
-        with open(filler, "wb", buffering=0) as f:
-            try:
-                while True:
-                    f.write(b"\0" * 512)
-            except OSError as e:
-                if e.errno != errno.ENOSPC:
-                    raise
-    else:
-        limit = 64  # bytes: far less than a results file
-    try:
-        with ctx.course({"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}, limit) as student:
-            student.pass_everything()
-            before = listing(ctx.folder)
-            text = student.write()
-            student.expect_error(text, "на диске нет места" if tmpfs else "файл больше, чем разрешено")
-            with open(earlier, "rb") as f:
-                if f.read() != EARLIER:
-                    raise Failure("the earlier results file changed on a failed save")
-            if listing(ctx.folder) != before:
-                raise Failure(f"a failed save left {sorted(set(listing(ctx.folder)) - set(before))}")
-            if tmpfs:
-                os.remove(filler)
-            else:
-                resource.prlimit(student.c.proc.pid, resource.RLIMIT_FSIZE,
-                                 (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-            write_and_check(student, ctx.reader, ctx.folder)
-    finally:
-        if tmpfs:
-            subprocess.run(["umount", "-l", ctx.folder], check=False)
-    how = "an 8 KiB tmpfs" if tmpfs else f"a file-size limit of {limit} bytes"
-    return f"{how}: error box, earlier file kept, no temporary file; written once room was made"
-
-
-def planted_link(ctx):
-    outside = tempfile.mkdtemp(prefix="outside-", dir=ctx.work)
-    target = os.path.join(outside, "target.txt")
-    with open(target, "wb") as f:
-        f.write(EARLIER)
-    link = os.path.join(ctx.folder, FILE)
-    os.symlink(target, link)
-    with ctx.course({"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}) as student:
-        student.pass_everything()
-        text = student.write()
-        student.expect_error(text, "символическая ссылка")
-        if not os.path.islink(link) or os.readlink(link) != target:
-            raise Failure("the planted link was changed")
-        with open(target, "rb") as f:
-            if f.read() != EARLIER:
-                raise Failure("the file the link points to was written")
-        if listing(outside) != ["target.txt"] or listing(ctx.folder) != [FILE]:
-            raise Failure(f"files appeared: {listing(outside)} outside, {listing(ctx.folder)} in the folder")
-        os.remove(link)
-        write_and_check(student, ctx.reader, ctx.folder)
-    return "error box, link and target untouched; written once the link was removed"
-
-
-def storm(ctx):
-    for attempt in range(1, 4):
-        try:
-            with ctx.course({"LC_ALL": "ru_RU.UTF-8", "LANG": "ru_RU.UTF-8"}) as student:
-                student.run_test(1, storm_on=1)
-            break
-        except Inconclusive as e:
-            if attempt == 3:
-                raise
-            print(f"storm: the burst of presses was held up, trying a fresh run: {e}", file=sys.stderr)
-    return "20 Enter presses on page 1 moved one page on; section 1 ends with Результат:5"
-
-
-SCENARIOS = {
-    "normal": normal,
-    "full-disk": no_room(True),
-    "size-limit": no_room(False),
-    "planted-link": planted_link,
-    "hu_HU": locale("hu_HU.UTF-8"),
-    "bg_BG": locale("bg_BG.UTF-8"),
-    "ja_JP": locale("ja_JP.UTF-8"),
-    "ar_EG": locale("ar_EG.UTF-8"),
-    "storm": storm,
-}
-
-
-class Context:
-    def __init__(self, name, course, reader, answers, shots):
-        self.name = name
-        self.path = course
-        self.reader = reader
-        self.answers = answers
-        self.shots = shots
-        self.work = tempfile.mkdtemp(prefix=f"kvelt-robot-{name}-")
-        self.folder = os.path.join(self.work, "student")
-        os.mkdir(self.folder)
-
-    def course(self, env, limit=None):
-        ctx = self
-
-        class Session:
-            def __enter__(self):
-                self.course = Course(ctx.path, ctx.folder, env, ctx.shots, limit)
-                student = Student(self.course, ctx.answers)
-                student.register()
-                return student
-
-            def __exit__(self, kind, *rest):
-                if kind is not None:
-                    self.course.screenshot("failure")
-                self.course.close()
-        return Session()
-
-
-def main():
-    name, course, reader, answers = sys.argv[1:5]
-    shots = sys.argv[5] if len(sys.argv) > 5 else ""
-    with open(answers, encoding="utf-8") as f:
-        bank = json.load(f)
-    ctx = Context(name, course, reader, bank, shots)
-    try:
-        print(f"{name}: passed: {SCENARIOS[name](ctx)}")
-        return 0
-    except Failure as e:
-        print(f"{name}: FAILED: {e}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(ctx.work, ignore_errors=True)
-
-
-if __name__ == "__main__":
-    sys.exit(main())

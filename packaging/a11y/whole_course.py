@@ -6,7 +6,8 @@ the file's name, foreign regional settings, and a storm of Enter presses.
 
 Each scenario is a fresh run of COURSE in a folder of its own, under an X server of its own
 (Xvfb with openbox) and a private D-Bus and accessibility bus; they run side by side.
-course_robot.py drives each run; DUMP_ANSWERS gives it the right answers from the banks.
+course_scenarios.py drives each run with the student of course_robot.py; DUMP_ANSWERS
+gives it the right answers from the banks.
 KVELT_ROBOT_SHOTS=DIR keeps screenshots of the boxes the student saw (and of any failure).
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
@@ -20,7 +21,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROBOT = os.path.join(HERE, "course_robot.py")
+ROBOT = os.path.join(HERE, "course_scenarios.py")
 SKIP = 77
 # One run takes a few seconds, a sanitizer build on a loaded machine several times more.
 RUN_TIMEOUT = float(os.environ.get("KVELT_ROBOT_TIMEOUT", "200"))
