@@ -24,7 +24,6 @@ FILE = f"{SURNAME}-{GROUP}.txt"
 SECTIONS = ["Общая информация", "Физический уровень", "Канальный уровень", "Сетевой уровень"]
 FINAL = "Итоговый тест"
 WRITE = "Записать в файл"
-MENU_LABELS = {1: "Label2", 2: "Label4", 3: "Label5", 4: "Label3", 0: "Label6"}
 
 
 class Failure(Exception):
@@ -303,8 +302,22 @@ class Student:
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
         self.spans[test] = (last_press - first_shown, time.monotonic() - start)
         result = f"Результат:{count}"
-        self.c.wait(lambda: result in labels(self.menu),
-                    f"{result!r} on the main menu after {name!r}; it shows {labels(self.menu)}")
+        self.c.wait(lambda: self.result_beside(name) == result,
+                    f"{result!r} beside {name!r} on the main menu; it shows {self.result_beside(name)!r}")
+
+    def result_beside(self, caption):
+        """The result label on the row of the menu button: the two share their height on screen."""
+        def rows(acc):
+            box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return box.y, box.y + box.height
+        top, bottom = rows(button(self.menu, caption))
+        for label in of_role(self.menu, pyatspi.ROLE_LABEL):
+            text = flat(text_of(label))
+            if text.startswith("Результат:"):
+                y0, y1 = rows(label)
+                if y0 < bottom and top < y1:
+                    return text
+        return None
 
     def storm(self, window, test, number):
         """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one page on."""
@@ -357,6 +370,7 @@ class Student:
                                             if "РЕЗУЛЬТАТЫ ПРОХОЖДЕНИЯ ТЕСТА" in labels(w)), None),
                               "the summary window after the results were written")
         shown = labels(summary)
+        self.c.screenshot("summary")
         for caption, score in zip(SECTIONS + [FINAL], [5, 5, 5, 5, 15]):
             if f"{caption} Верных ответов: {score}" not in shown:
                 raise Failure(f"the summary lacks {caption!r} with {score}; it shows {shown}")

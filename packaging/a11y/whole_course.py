@@ -111,7 +111,7 @@ class Run:
         if ok:  # the robot's own line; the servers' chatter only when something went wrong
             said = "\n".join(line for line in said.splitlines() if line.startswith(self.scenario + ":"))
         status = "passed" if ok else f"FAILED ({self.error or f'exit {self.robot.returncode}'})"
-        return ok, f"== {self.scenario}: {status} in {took:.1f} s\n{said}"
+        return ok, f"== {self.scenario}: {status} in {took:.1f} s\n{said}", self.scenario
 
 
 def main():
@@ -145,7 +145,8 @@ def main():
                 running.remove(run)
                 results.append(run.finish())
             time.sleep(0.1)
-        for _, report in results:
+        results.sort(key=lambda r: chosen.index(r[2]))
+        for _, report, _ in results:
             print(report, flush=True)
         failed = [r for r in results if not r[0]]
         print(f"{len(results) - len(failed)} of {len(results)} scenarios passed")
