@@ -24,6 +24,7 @@ FILE = f"{SURNAME}-{GROUP}.txt"
 SECTIONS = ["Общая информация", "Физический уровень", "Канальный уровень", "Сетевой уровень"]
 FINAL = "Итоговый тест"
 WRITE = "Записать в файл"
+SUMMARY = "РЕЗУЛЬТАТЫ ПРОХОЖДЕНИЯ ТЕСТА"
 
 
 class Failure(Exception):
@@ -367,7 +368,7 @@ class Student:
         if text != "Результат записан":
             raise Failure(f"writing the file: the box says {text!r}")
         summary = self.c.wait(lambda: next((w for w in self.c.windows()
-                                            if "РЕЗУЛЬТАТЫ ПРОХОЖДЕНИЯ ТЕСТА" in labels(w)), None),
+                                            if SUMMARY in labels(w)), None),
                               "the summary window after the results were written")
         shown = labels(summary)
         self.c.screenshot("summary")
@@ -380,3 +381,5 @@ class Student:
         if not text.startswith(f"Не удалось записать файл «{FILE}»") or not all(w in text for w in words):
             raise Failure(f"expected the error box about {FILE} ({', '.join(words)}), it says {text!r}")
         self.c.wait(lambda: showing(self.menu), "the main menu staying after the error")
+        if any(SUMMARY in labels(w) for w in self.c.windows()):
+            raise Failure("the summary window came up after the error box")

@@ -152,26 +152,27 @@ def full_folder(ctx, tmpfs):
 
 
 def planted_link(ctx):
+    """A link at the file's name, to a file outside the folder and then to none: both refused."""
     outside = tempfile.mkdtemp(prefix="outside-", dir=ctx.work)
-    target = os.path.join(outside, "target.txt")
+    target, missing = os.path.join(outside, "target.txt"), os.path.join(outside, "missing.txt")
     with open(target, "wb") as f:
         f.write(EARLIER)
     link = os.path.join(ctx.folder, FILE)
-    os.symlink(target, link)
     with ctx.course(RUSSIAN) as student:
         student.pass_everything()
-        text = student.write()
-        student.expect_error(text, "символическая ссылка")
-        if not os.path.islink(link) or os.readlink(link) != target:
-            raise Failure("the planted link was changed")
-        with open(target, "rb") as f:
-            if f.read() != EARLIER:
-                raise Failure("the file the link points to was written")
-        if listing(outside) != ["target.txt"] or listing(ctx.folder) != [FILE]:
-            raise Failure(f"files appeared: {listing(outside)} outside, {listing(ctx.folder)} in the folder")
-        os.remove(link)
+        for points_to in (target, missing):
+            os.symlink(points_to, link)
+            student.expect_error(student.write(), "символическая ссылка")
+            if not os.path.islink(link) or os.readlink(link) != points_to:
+                raise Failure(f"the planted link to {points_to} was changed")
+            with open(target, "rb") as f:
+                if f.read() != EARLIER:
+                    raise Failure("the file the link points to was written")
+            if listing(outside) != ["target.txt"] or listing(ctx.folder) != [FILE]:
+                raise Failure(f"files appeared: {listing(outside)} outside, {listing(ctx.folder)} in the folder")
+            os.remove(link)
         write_and_check(student, ctx.reader, ctx.folder)
-    return "error box, link and target untouched; written once the link was removed"
+    return "error box for a link to a file and to none, both left as they were; written once removed"
 
 
 def storm(ctx):
