@@ -160,7 +160,8 @@ class Course:
             for c in descendants(w):
                 if c.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX,
                                    pyatspi.ROLE_TEXT):
-                    lines.append(f"    {c.getRoleName()} {flat(text_of(c))!r}")
+                    text = flat(text_of(c))
+                    lines.append(f"    {c.getRoleName()} {text if len(text) < 100 else text[:97] + '...'!r}")
         return "\n".join(lines)
 
     def window_with_button(self, name, what=None):
@@ -275,7 +276,7 @@ class Student:
 
     # --- whole tests -----------------------------------------------------------
 
-    def run_test(self, test, storm_on=None):
+    def run_test(self, test, storm_on=()):
         """Answers the five (or fifteen) pages right; back on the main menu, checks the result."""
         name = SECTIONS[test - 1] if test else FINAL
         count = 5 if test else 15
@@ -295,8 +296,8 @@ class Student:
             self.expect_counts(window, row, number - 1)
             self.answer(window, row)
             last_press = time.monotonic()
-            if number == storm_on:
-                self.storm(window, test, number)
+            if number in storm_on:
+                self.storm(window, test, number, number == count)
                 continue
             self.c.press(window, "Ответить")
             self.c.gone(window, f"{row['page']} closing after Ответить")
@@ -320,8 +321,9 @@ class Student:
                     return text
         return None
 
-    def storm(self, window, test, number):
-        """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one page on."""
+    def storm(self, window, test, number, last):
+        """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one window on, to
+        the next page or, from the last, to the main menu."""
         self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), "the question page active before the storm")
         began = time.monotonic()
         subprocess.run(["xdotool", "key", "--delay", "1"] + ["Return"] * 20, check=True, timeout=STEP)
@@ -329,31 +331,38 @@ class Student:
         self.c.gone(window, "the stormed page closing")
 
         def current():
-            pages = [w for w in self.c.windows() if button(w, "Ответить") is not None]
-            return pages[0] if len(pages) == 1 else None
-        self.c.wait(current, "one question page after the storm")
+            shown = self.c.windows()
+            return shown[0] if len(shown) == 1 else None
+        self.c.wait(current, "one window after the storm")
         time.sleep(SETTLE)  # the storm is over by now; the Tab below proves it
-        after = self.c.wait(current, "one question page after the storm")
-        self.c.wait(lambda: has(after, pyatspi.STATE_ACTIVE), "the page after the storm active")
+        after = self.c.wait(current, "one window after the storm")
+        self.c.wait(lambda: has(after, pyatspi.STATE_ACTIVE), "the window after the storm active")
         # Keys are handled in the order they were typed: once the Tab typed after the storm
         # has moved the focus, nothing of the storm is left to come.
         focus = [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)]
         subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=STEP)
         self.c.wait(lambda: [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)] != focus,
                     "the focus moving on Tab after the storm")
-        want = f"Номер вопроса: {number + 1}"
-        shown = [t for t in labels(after) if t.startswith("Номер вопроса:")]
-        if not showing(after) or shown != [want]:
-            verdict = (f"20 Enter presses on question {number} did not move exactly one page on: "
-                       f"the page shows {shown}, expected {want!r}.\n{self.c.visible()}")
+        if last:
+            want = "the main menu"
+            shown = [f"window with {[flat(b.name) for b in of_role(w, pyatspi.ROLE_PUSH_BUTTON)]}"
+                     for w in self.c.windows()]
+            moved_one = self.c.windows() == [self.menu]
+        else:
+            want = f"Номер вопроса: {number + 1}"
+            shown = [t for t in labels(after) if t.startswith("Номер вопроса:")]
+            moved_one = showing(after) and shown == [want]
+        if not moved_one:
+            verdict = (f"20 Enter presses on question {number} did not move exactly one window on: "
+                       f"it shows {shown}, expected {want!r}.\n{self.c.visible()}")
             # A burst held up past the course's pause is a student pressing again, not a storm.
             raise (Inconclusive if burst * 1000 >= SETTLE_MS else Failure)(verdict)
-        self.expect_counts(after, self.row_of(test, number + 1, after), number)
+        if not last:
+            self.expect_counts(after, self.row_of(test, number + 1, after), number)
 
-    def pass_everything(self, storm_on=None):
-        for test in (1, 2, 3, 4):
-            self.run_test(test, storm_on if test == 1 else None)
-        self.run_test(0)
+    def pass_everything(self):
+        for test in (1, 2, 3, 4, 0):
+            self.run_test(test)
 
     def write(self):
         """Presses «Записать в файл»; gives the text of the box it shows (dismissed)."""

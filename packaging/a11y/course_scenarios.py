@@ -1,7 +1,8 @@
 """The situations the whole course is taken in, one per run of the real program, each in a
 folder of its own. Run by whole_course.py inside a private X server (with openbox) and D-Bus
 session:
-    /usr/bin/python3 course_scenarios.py SCENARIO COURSE COURSE_RESULTS ANSWERS.json [SHOTS]
+    /usr/bin/python3 course_scenarios.py SCENARIO COURSE COURSE_RESULTS ANSWERS.json REPORT [SHOTS]
+The verdict goes to the file REPORT.
 """
 
 import contextlib
@@ -179,13 +180,13 @@ def storm(ctx):
     for attempt in range(1, 4):
         try:
             with ctx.course(RUSSIAN) as student:
-                student.run_test(1, storm_on=1)
+                student.run_test(1, storm_on=(1, 5))
             break
         except Inconclusive as e:
             if attempt == 3:
                 raise
             print(f"storm: the burst of presses was held up, trying a fresh run: {e}", file=sys.stderr)
-    return "20 Enter presses on page 1 moved one page on; section 1 ends with Результат:5"
+    return "20 Enter presses on page 1 moved one page on, on page 5 back to the menu; Результат:5"
 
 
 SCENARIOS = {
@@ -228,19 +229,20 @@ class Context:
 
 
 def main():
-    name, course, reader, answers = sys.argv[1:5]
-    shots = sys.argv[5] if len(sys.argv) > 5 else ""
+    name, course, reader, answers, report = sys.argv[1:6]
+    shots = sys.argv[6] if len(sys.argv) > 6 else ""
     with open(answers, encoding="utf-8") as f:
         bank = json.load(f)
     ctx = Context(name, course, reader, bank, shots)
     try:
-        print(f"{name}: passed: {SCENARIOS[name](ctx)}")
-        return 0
+        verdict, status = f"{name}: passed: {SCENARIOS[name](ctx)}", 0
     except Failure as e:
-        print(f"{name}: FAILED: {e}", file=sys.stderr)
-        return 1
+        verdict, status = f"{name}: FAILED: {e}", 1
     finally:
         shutil.rmtree(ctx.work, ignore_errors=True)
+    with open(report, "w", encoding="utf-8") as f:
+        f.write(verdict + "\n")
+    return status
 
 
 if __name__ == "__main__":

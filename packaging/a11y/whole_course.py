@@ -47,7 +47,7 @@ class Run:
         self.work = os.path.join(work, scenario)
         os.mkdir(self.work)
         self.log = open(os.path.join(self.work, "robot.log"), "w+b")
-        self.xvfb = self.openbox = self.robot = None
+        self.xvfb = self.openbox = self.robot = self.report = None
         self.started = time.monotonic()
         self.error = None
         try:
@@ -85,7 +85,9 @@ class Run:
             if self.openbox.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError("openbox did not take the screen within 30 s")
             time.sleep(0.1)
-        command = ["dbus-run-session", "--", "/usr/bin/python3", ROBOT, self.scenario, course, reader, answers]
+        self.report = os.path.join(self.work, "verdict.txt")
+        command = ["dbus-run-session", "--", "/usr/bin/python3", ROBOT, self.scenario, course, reader, answers,
+                   self.report]
         if shots:
             os.makedirs(os.path.join(shots, self.scenario), exist_ok=True)
             command.append(os.path.join(shots, self.scenario))
@@ -104,14 +106,17 @@ class Run:
                 proc.kill()
             if proc is not None:
                 proc.wait()
-        self.log.seek(0)
-        said = self.log.read().decode(errors="replace").strip()
         took = time.monotonic() - self.started
         ok = self.error is None and self.robot.returncode == 0
-        if ok:  # the robot's own line; the servers' chatter only when something went wrong
-            said = "\n".join(line for line in said.splitlines() if line.startswith(self.scenario + ":"))
         status = "passed" if ok else f"FAILED ({self.error or f'exit {self.robot.returncode}'})"
-        return ok, f"== {self.scenario}: {status} in {took:.1f} s\n{said}", self.scenario
+        said = [f"== {self.scenario}: {status} in {took:.1f} s"]
+        if self.report and os.path.exists(self.report):
+            with open(self.report, encoding="utf-8") as f:
+                said.append(f.read().rstrip())
+        if not ok:  # the servers' and the program's own words only when something went wrong
+            self.log.seek(0)
+            said += ["--- the run's output:", self.log.read().decode(errors="replace").rstrip()]
+        return ok, "\n".join(said), self.scenario
 
 
 def main():
