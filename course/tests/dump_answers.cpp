@@ -1,9 +1,11 @@
 // course_dump_answers: the right answer of every question page, as JSON, from the banks the
 // course itself asks from. An outside robot looks each page it is shown up by its question.
 //   [{"page": "TVopros1_1", "test": 1, "path": 0, "number": 1, "kind": "choice",
-//     "question": "...", "options": ["...", ...], "tick": [3], "type": ""}, ...]
+//     "question": "...", "options": ["...", ...], "tick": [3], "type": "", "accepted": [],
+//     "next": "TVopros1_3"}, ...]
 // "test" is the section (1 to 4) or 0 for the final test; "tick" numbers the boxes (from 1)
-// to tick, every other box stays clear; "type" is the text to type (an accepted one).
+// to tick, every other box stays clear; "type" is the text to type, the first of the texts
+// "accepted".
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -68,7 +70,7 @@ int main() {
                    ", \"options\": " + List(row.options, Json) +
                    ", \"tick\": " + List(row.ticked, [](int n) { return std::to_string(n); }) +
                    ", \"type\": " + Json(row.accepted.empty() ? std::string() : row.accepted.front()) +
-                   ", \"next\": " + Json(row.next) + "}";
+                   ", \"accepted\": " + List(row.accepted, Json) + ", \"next\": " + Json(row.next) + "}";
         }
     }
     out += "\n]\n";

@@ -18,6 +18,8 @@ POLL = 0.05
 # (forms/input_gate.h, kSettleMs is 250 ms): a press meant to count waits longer.
 SETTLE = 0.6
 SETTLE_MS = 250
+# A student's first click on a page comes this long after the click that answered the last.
+PAUSE = 0.45
 
 SURNAME, GROUP = "Иванов", "ИКТ-21"
 FILE = f"{SURNAME}-{GROUP}.txt"
@@ -207,10 +209,22 @@ class Course:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def click(acc):
+    """A real mouse click in the middle of the control, through the X server."""
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1"], check=True, timeout=STEP)
+
+
 class Student:
-    def __init__(self, course, answers):
+    """Answers through the accessibility bus, or with `hands` on the question pages as a
+    student does: mouse clicks on the boxes and on «Ответить», Latin answers typed on the keyboard."""
+
+    def __init__(self, course, answers, hands=False):
         self.c = course
         self.answers = answers
+        self.hands = hands
+        self.answered = 0.0  # when the last page was answered by a click
         self.menu = None
         self.spans = {}  # test -> (shortest, longest) seconds the course could have measured
 
@@ -250,6 +264,9 @@ class Student:
         return rows[0]
 
     def answer(self, window, row):
+        if self.hands:  # a student reads the page before touching it
+            self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), f"{row['page']} active")
+            time.sleep(max(0.0, self.answered + PAUSE - time.monotonic()))
         if row["kind"] == "choice":
             boxes = of_role(window, pyatspi.ROLE_CHECK_BOX)
             captions = [flat(b.name) for b in boxes]
@@ -258,15 +275,29 @@ class Student:
             for i, box in enumerate(boxes, start=1):
                 want = i in row["tick"]
                 if has(box, pyatspi.STATE_CHECKED) != want:
-                    act(box, "Toggle", "Press")
+                    if self.hands:
+                        click(box)
+                    else:
+                        act(box, "Toggle", "Press")
                     self.c.wait(lambda: has(box, pyatspi.STATE_CHECKED) == want,
                                 f"{row['page']}: box {i} {'ticked' if want else 'cleared'}")
         else:
             edits = of_role(window, pyatspi.ROLE_TEXT)
             if len(edits) != 1:
                 raise Failure(f"{row['page']}: {len(edits)} edit boxes, expected one")
-            edits[0].queryEditableText().setTextContents(row["type"])
-            self.c.wait(lambda: text_of(edits[0]) == row["type"], f"{row['page']}: {row['type']!r} typed")
+            edit = edits[0]
+            # xdotool types a letter missing from the keymap by remapping a key for an instant,
+            # and Qt drops some of those: Cyrillic answers go through the bus.
+            latin = [a for a in row["accepted"] if a.isascii() and a.isprintable()]
+            text = latin[0] if self.hands and latin else row["type"]
+            if self.hands and latin:
+                click(edit)
+                self.c.wait(lambda: has(edit, pyatspi.STATE_FOCUSED), f"{row['page']}: the edit box focused")
+                subprocess.run(["xdotool", "type", "--delay", "20", text], check=True, timeout=STEP)
+            else:
+                edit.queryEditableText().setTextContents(text)
+            self.c.wait(lambda: text_of(edit) == text, f"{row['page']}: {text!r} typed; the box holds "
+                        f"{text_of(edit)!r}")
 
     def expect_counts(self, window, row, correct):
         want = {f"Номер вопроса: {row['number']}", f"Верных ответов: {correct}",
@@ -299,7 +330,11 @@ class Student:
             if number in storm_on:
                 self.storm(window, test, number, number == count)
                 continue
-            self.c.press(window, "Ответить")
+            if self.hands:
+                click(button(window, "Ответить"))
+                self.answered = time.monotonic()
+            else:
+                self.c.press(window, "Ответить")
             self.c.gone(window, f"{row['page']} closing after Ответить")
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
         self.spans[test] = (last_press - first_shown, time.monotonic() - start)

@@ -86,10 +86,11 @@ RUSSIAN = {"LANG": "ru_RU.UTF-8"}
 
 
 def normal(ctx):
-    with ctx.course(RUSSIAN) as student:
+    """Every page answered with the mouse and the keyboard, at a student's pace."""
+    with ctx.course(RUSSIAN, hands=True) as student:
         student.pass_everything()
         row = write_and_check(student, ctx.reader, ctx.folder)
-    return f"written and read back: {dict(row)}"
+    return f"answered by mouse and keyboard, written and read back: {dict(row)}"
 
 
 def region(variable, name):
@@ -214,11 +215,11 @@ class Context:
         os.mkdir(self.folder)
 
     @contextlib.contextmanager
-    def course(self, env, limit=None):
+    def course(self, env, limit=None, hands=False):
         """A fresh run of the course in the folder, registered; closed on the way out."""
         course = Course(self.path, self.folder, env, self.shots, limit)
         try:
-            student = Student(course, self.answers)
+            student = Student(course, self.answers, hands)
             student.register()
             yield student
         except BaseException:
