@@ -110,8 +110,10 @@ class Course:
     def __init__(self, path, folder, env, shots, limit=None):
         self.shots = shots
         self.shot_no = 0
-        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left.
-        full = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left; nor
+        # a results folder of the caller's, so results go to the folder the course starts in.
+        full = {k: v for k, v in os.environ.items()
+                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE", "KVELT_RESULTS_DIR")}
         full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
 
         def limited():
