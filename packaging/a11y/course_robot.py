@@ -110,11 +110,13 @@ class Course:
     def __init__(self, path, folder, env, shots, limit=None):
         self.shots = shots
         self.shot_no = 0
-        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left; nor
-        # a results folder of the caller's, so results go to the folder the course starts in.
+        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left. The
+        # results folder is named outright, so neither the caller's nor a machine's
+        # /etc/kvelt/kvelt.conf can send the file elsewhere.
         full = {k: v for k, v in os.environ.items()
-                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE", "KVELT_RESULTS_DIR")}
-        full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **env)
+                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+        full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                    KVELT_RESULTS_DIR=os.path.abspath(folder), **env)
 
         def limited():
             if limit is not None:
