@@ -59,7 +59,7 @@ Application::~Application() {
 void Application::Adopt(std::unique_ptr<Form> form) {
     Form& ref = *form;
     forms_.push_back(std::move(form));
-    Guard([&] { ref.FormCreate(); });
+    if (!ref.onDemand_) ref.Create();
 }
 
 Form* Application::FindForm(const std::string& name) const {

@@ -87,7 +87,9 @@ std::string QuestionText(const PoolRow& row) {
 }
 
 QuizPage::QuizPage(forms::Application& app, PoolRow row, TForm1& main)
-    : forms::Form(app, row.window), row_(std::move(row)), main_(main) {}
+    : forms::Form(app, row.window), row_(std::move(row)), main_(main) {
+    CreateOnDemand();
+}
 
 std::string QuizPage::NextLabelName() {
     return "Label" + std::to_string(++labels_);
