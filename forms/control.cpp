@@ -138,7 +138,7 @@ int Control::PreferredHeight() const {
 
 void Control::SetFont(const Font& font) {
     QFont f = widget_->font();
-    f.setFamily(Q(font.name));
+    f.setFamily(Face(font.name));
     if (font.pixels > 0)
         f.setPixelSize(font.pixels);
     else if (font.points > 0)

@@ -18,5 +18,7 @@ inline std::string S(const QString& s) {
 }
 
 void SetBackground(QWidget* w, Color c);
+// The installed family that stands for a face the windows were drawn for.
+QString Face(const std::string& name);
 
 }  // namespace forms::detail
