@@ -49,11 +49,11 @@ progs = {
     "quiz10": [f"{b}/bench/bench_quiz10_start"],
 }
 
-def run(cmd):
+def run(cmd, capture=True):
     """Wall time of the whole process in seconds, its peak resident set in MiB, its output."""
     start = time.perf_counter()
-    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    text = p.stdout.read().decode()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE if capture else subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    text = p.stdout.read().decode() if capture else ""
     _, status, usage = os.wait4(p.pid, 0)
     p.returncode = os.waitstatus_to_exitcode(status)
     if p.returncode != 0: sys.exit(f"{cmd[0]} failed ({p.returncode})")
@@ -84,7 +84,7 @@ reader = {"cat": [], "course-results": []}
 for i in range(runs + 3):
     pair = [("cat", ["cat", *files]), ("course-results", [f"{b}/course/course-results", results])]
     for who, cmd in (pair if i % 2 == 0 else pair[::-1]):
-        t = run(cmd)[0]
+        t = run(cmd, capture=False)[0]
         if i >= 3: reader[who].append(t)
 
 rows = []
