@@ -1,7 +1,10 @@
 // One answer, from the click to the next window painted, paired in the same process with
-// a reference swap: hide one plain window of about ten controls, show and paint another.
-// Both are timed once for a window never shown before and once for one shown before.
+// a reference swap: hide a plain Qt copy of the window answered, show and paint a copy of
+// the window the answer shows. The copies are made from a second instance of the program
+// and built hidden beforehand. Both are timed once for a window never shown before and
+// once for one shown before.
 //   bench_answer course|quiz   prints the medians in microseconds
+//   SHOTS=DIR bench_answer ... also saves each copy beside the window it copies, to compare
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -11,7 +14,7 @@
 #include <vector>
 
 #include "bench/paint.h"
-#include "bench/reference.h"
+#include "bench/replica.h"
 #include "course/app/course.h"
 #include "course/menu/main_menu.h"
 #include "course/menu/registration.h"
@@ -42,9 +45,10 @@ std::vector<forms::Form*> VisibleForms(const forms::Application& app) {
     return shown;
 }
 
-// Clicks and paints what the click newly showed.
+// Clicks and paints what the click newly showed. Not inlined, so that a profiler can
+// collect it alone (valgrind --toggle-collect='*TimedClick*').
 template <class ClickFn>
-double TimedClick(const forms::Application& app, ClickFn click) {
+[[gnu::noinline]] double TimedClick(const forms::Application& app, ClickFn click) {
     const std::vector<forms::Form*> before = VisibleForms(app);
     const auto start = bench::Clock::now();
     click();
@@ -53,11 +57,20 @@ double TimedClick(const forms::Application& app, ClickFn click) {
     return Since(start);
 }
 
-// Plain windows built hidden at start-up; each swap shows the next one.
+// Plain copies, built hidden in the order the answers show them; each swap shows the next one.
 class References {
 public:
-    References() {
-        for (int i = 0; i < 32; ++i) windows_.push_back(bench::TenControlWindow(i));
+    void Add(const forms::Form& form) {
+        ft::Settle();
+        windows_.push_back(bench::Replica(*form.Widget()));
+        if (qEnvironmentVariableIsSet("SHOTS")) {
+            windows_.back()->show();
+            bench::Paint(*windows_.back());
+            const QString dir = qEnvironmentVariable("SHOTS");
+            windows_.back()->grab().save(dir + "/ref_" + QString::fromStdString(form.Name()) + ".png");
+            form.Widget()->grab().save(dir + "/prog_" + QString::fromStdString(form.Name()) + ".png");
+            windows_.back()->hide();
+        }
     }
     // Shows the first window again, untimed: a round starts.
     void Restart() {
@@ -66,7 +79,7 @@ public:
         windows_.front()->show();
         bench::Paint(*windows_.front());
     }
-    double Swap() {
+    [[gnu::noinline]] double Swap() {
         QWidget& from = *windows_[static_cast<std::size_t>(shown_)];
         QWidget& to = *windows_[static_cast<std::size_t>(++shown_)];
         const auto start = bench::Clock::now();
@@ -85,16 +98,38 @@ struct Figures {
     Micros program[2], reference[2];  // [0]: never shown before, [1]: shown before
 };
 
-void CourseAnswers(Figures& figures, References& refs) {
+// A course with registration done and the menu shown.
+struct CourseRun {
+    CourseRun() : app(services.Take()), course(app) {
+        course::CreateWindows(course);
+        app.MainForm()->Show();
+        ft::Type(*course.registration->Edit1, "Иванов");
+        ft::Type(*course.registration->Edit2, "ИКТ-21");
+        ft::Click(*course.registration->Button1);
+        ft::Settle();
+    }
     ft::TestServices services;
-    forms::Application app(services.Take());
-    course::Course course(app);
-    course::CreateWindows(course);
-    app.MainForm()->Show();
-    ft::Type(*course.registration->Edit1, "Иванов");
-    ft::Type(*course.registration->Edit2, "ИКТ-21");
-    ft::Click(*course.registration->Button1);
-    ft::Settle();
+    forms::Application app;
+    course::Course course;
+};
+
+// Copies of the pages of section 1 along path 0, from another course, each shown once there.
+void CoursePages(References& refs) {
+    CourseRun other;
+    std::string name = "TVopros1_1";
+    for (int i = 0; i < 5 && !name.empty(); ++i) {
+        course::QuestionPage& page = other.course.Page(name);
+        course::Course::Go(*other.course.menu, page);
+        refs.Add(page);
+        course::Course::Go(page, *other.course.menu);
+        name = page.Row().next;
+    }
+}
+
+void CourseAnswers(Figures& figures, References& refs) {
+    CoursePages(refs);
+    CourseRun run;
+    auto& [services, app, course] = run;
     for (int round = 0; round < 2; ++round) {
         services.random->values.push_back(0);  // the same path both times
         ft::Click(*course.menu->Button1);
@@ -118,11 +153,27 @@ void CourseAnswers(Figures& figures, References& refs) {
     }
 }
 
+int QuizQuestion(int i) {
+    return (i * 37 + 11) % 95;
+}
+
+// Copies of the thirty windows the answers show, from another quiz, each shown once there.
+void QuizPages(References& refs) {
+    quiz::testing::QuizFixture other;
+    for (int i = 0; i < 30; ++i) {
+        quiz::QuizPage& page = other.Page(QuizQuestion(i));
+        page.Show();
+        refs.Add(page);
+        page.Hide();
+    }
+}
+
 void QuizAnswers(Figures& figures, References& refs) {
+    QuizPages(refs);
     quiz::testing::QuizFixture quiz;
     for (int round = 0; round < 2; ++round) {
         // The same thirty questions both times.
-        for (int i = 0; i < 30; ++i) quiz.services.random->values.push_back((i * 37 + 11) % 95);
+        for (int i = 0; i < 30; ++i) quiz.services.random->values.push_back(QuizQuestion(i));
         quiz.Register();
         ft::Settle();
         refs.Restart();
@@ -145,9 +196,6 @@ void QuizAnswers(Figures& figures, References& refs) {
 
 int main(int argc, char** argv) {
     const bool course = argc > 1 && std::strcmp(argv[1], "course") == 0;
-    // The layer's application starts Qt; the references need it first.
-    ft::TestServices services;
-    auto keepQt = std::make_unique<forms::Application>(services.Take());
     References refs;
     Figures figures;
     if (course)
