@@ -165,7 +165,7 @@ void Form::SetEnabled(bool enabled) {
     widget_->setEnabled(enabled);
 }
 bool Form::TakesInput() const {
-    return widget_->isVisible() && widget_->isEnabled();
+    return widget_ != nullptr && widget_->isVisible() && widget_->isEnabled();
 }
 
 int Form::Left() const {
