@@ -3,7 +3,7 @@
 // the window the answer shows. The copies are made from a second instance of the program
 // and built hidden beforehand. Both are timed once for a window never shown before and
 // once for one shown before.
-//   bench_answer course|quiz   prints the medians in microseconds
+//   bench_answer course|quiz   prints the mean times in microseconds
 //   SHOTS=DIR bench_answer ... also saves each copy beside the window it copies, to compare
 #include <QApplication>
 #include <algorithm>
@@ -29,9 +29,12 @@ namespace {
 namespace ft = forms::testing;
 using Micros = std::vector<double>;
 
-double Median(Micros v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+// The mean: answers go to windows of different kinds, some twice as costly to paint as
+// others, and each answer is paired with a copy of its own window.
+double Mean(const Micros& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
 }
 
 double Since(bench::Clock::time_point start) {
@@ -50,6 +53,7 @@ std::vector<forms::Form*> VisibleForms(const forms::Application& app) {
 template <class ClickFn>
 [[gnu::noinline]] double TimedClick(const forms::Application& app, ClickFn click) {
     const std::vector<forms::Form*> before = VisibleForms(app);
+    bench::Drain();
     const auto start = bench::Clock::now();
     click();
     for (forms::Form* f : VisibleForms(app))
@@ -82,6 +86,7 @@ public:
     [[gnu::noinline]] double Swap() {
         QWidget& from = *windows_[static_cast<std::size_t>(shown_)];
         QWidget& to = *windows_[static_cast<std::size_t>(++shown_)];
+        bench::Drain();
         const auto start = bench::Clock::now();
         from.hide();
         to.show();
@@ -202,8 +207,8 @@ int main(int argc, char** argv) {
         CourseAnswers(figures, refs);
     else
         QuizAnswers(figures, refs);
-    std::printf("new_us=%.1f ref_new_us=%.1f again_us=%.1f ref_again_us=%.1f\n", Median(figures.program[0]),
-                Median(figures.reference[0]), Median(figures.program[1]), Median(figures.reference[1]));
+    std::printf("new_us=%.1f ref_new_us=%.1f again_us=%.1f ref_again_us=%.1f\n", Mean(figures.program[0]),
+                Mean(figures.reference[0]), Mean(figures.program[1]), Mean(figures.reference[1]));
     std::fflush(stdout);
     std::_Exit(0);
 }
