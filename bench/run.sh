@@ -73,10 +73,12 @@ for i in range(runs):
         times[k].append(t); rss[k].append(m); inner[k].append(fields(text)["startup_us"] / 1000)
 
 print(f"One answer, {runs} runs of each program's answer harness...", file=sys.stderr)
-answers = {"course": [], "quiz": []}
+answers = {"course": [], "quiz": [], "quiz10": []}
+harness = {"course": ["bench_answer", "course"], "quiz": ["bench_answer", "quiz"], "quiz10": ["bench_answer10", "quiz"]}
 for i in range(runs):
-    for who in (["course", "quiz"] if i % 2 == 0 else ["quiz", "course"]):
-        answers[who].append(fields(run([f"{b}/course/bench_answer", who])[2]))
+    order = list(harness)[i % 3:] + list(harness)[:i % 3]
+    for who in order:
+        answers[who].append(fields(run([f"{b}/course/{harness[who][0]}", harness[who][1]])[2]))
 
 print(f"course-results over 10,000 files, {runs} pairs with cat...", file=sys.stderr)
 files = sorted(glob.glob(os.path.join(results, "*.txt")))
@@ -119,6 +121,11 @@ for p in ("course", "quiz"):
     for r, what in (("b", "(b) ten controls"), ("c", "(c) 98 hidden windows, one shown")):
         v = ratio(p, r)
         print(f"  {p} start-up / {what}: {statistics.median(v):.2f}x ({min(v):.2f}x - {max(v):.2f}x)")
+
+for kind, what in (("new_us", "never shown"), ("again_us", "shown before")):
+    v = [x[kind] / y[kind] for x, y in zip(answers["quiz10"], answers["quiz"])]
+    print(f"  quiz, pool ten times: one answer, next window {what} / normal pool: "
+          f"{statistics.median(v):.2f}x ({min(v):.2f}x - {max(v):.2f}x)")
 
 med = statistics.median
 print("\nMedians in absolute terms:")
