@@ -31,7 +31,8 @@ public:
     Application& App() { return app_; }
     // True once FormCreate has run and the window has its widgets.
     bool Created() const { return created_; }
-    // Builds the widgets and runs FormCreate now, once; every call below does it first.
+    // Builds the widgets and runs FormCreate now, once; every call below but Visible and
+    // Hide does it first.
     void Create() const;
 
     virtual void FormCreate() {}
