@@ -9,7 +9,9 @@
 
 namespace quiz {
 
-TForm97::TForm97(forms::Application& app, TForm1& main) : forms::Form(app, "TForm97"), main_(main) {}
+TForm97::TForm97(forms::Application& app, TForm1& main) : forms::Form(app, "TForm97"), main_(main) {
+    CreateOnDemand();
+}
 
 void TForm97::FormCreate() {
     using forms::colors::Black;
