@@ -9,6 +9,7 @@
 
 #include "course/results/reader.h"
 #include "course/results/report.h"
+#include "forms/save_file.h"
 
 namespace course {
 namespace {
@@ -71,31 +72,6 @@ constexpr const char* kHelp =
 
 constexpr int kOutputFailed = 3;
 
-std::string WriteReason(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return "нет места на диске";
-        case EBADF:
-            return "поток закрыт";
-        case EFBIG:
-            return "файл слишком велик";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return "нет доступа";
-        case ENOENT:
-        case ENOTDIR:
-            return "нет такой папки";
-        case EISDIR:
-            return "это папка";
-        case 0:
-            return "ошибка записи";
-        default:
-            return "ошибка записи (код " + std::to_string(error) + ")";
-    }
-}
-
 // The report is written aside and moved into place when whole, so a failure leaves an
 // earlier report as it was. Gives the reason of a failure, or "" when written.
 std::string WriteWhole(const std::string& path, const std::string& bytes) {
@@ -103,7 +79,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string aside = (slash == std::string::npos ? "" : folder) + ".course-results-XXXXXX";
     const int fd = ::mkstemp(aside.data());
-    if (fd < 0) return WriteReason(errno);
+    if (fd < 0) return forms::WriteFailureReason(errno);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
@@ -120,7 +96,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(aside.c_str());
-        return WriteReason(error);
+        return forms::WriteFailureReason(error);
     }
     return "";
 }
@@ -133,7 +109,7 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     out.flush();
     if (out) return 0;
     const int error = errno;
-    err << "course-results: вывод не записан: " << WriteReason(error) << "\n" << std::flush;
+    err << "course-results: вывод не записан: " << forms::WriteFailureReason(error) << "\n" << std::flush;
     return kOutputFailed;
 }
 

@@ -104,13 +104,13 @@ TEST_F(ReaderOutputTest, AFullDiskOrAClosedStandardOutputEndsWithAMessageAndStat
         Stdout to;
         std::string err;
     } cases[] = {
-        {{good_}, Stdout::DevFull, "course-results: вывод не записан: нет места на диске\n"},
-        {{"--csv", good_}, Stdout::DevFull, "course-results: вывод не записан: нет места на диске\n"},
-        {{"--excel", good_}, Stdout::DevFull, "course-results: вывод не записан: нет места на диске\n"},
-        {{"--help"}, Stdout::DevFull, "course-results: вывод не записан: нет места на диске\n"},
+        {{good_}, Stdout::DevFull, "course-results: вывод не записан: на диске нет места\n"},
+        {{"--csv", good_}, Stdout::DevFull, "course-results: вывод не записан: на диске нет места\n"},
+        {{"--excel", good_}, Stdout::DevFull, "course-results: вывод не записан: на диске нет места\n"},
+        {{"--help"}, Stdout::DevFull, "course-results: вывод не записан: на диске нет места\n"},
         {{"x"},
          Stdout::DevFull,
-         "x: нет такого файла или папки\ncourse-results: вывод не записан: нет места на диске\n"},
+         "x: нет такого файла или папки\ncourse-results: вывод не записан: на диске нет места\n"},
         {{good_}, Stdout::Closed, "course-results: вывод не записан: поток закрыт\n"},
         {{"--help"}, Stdout::Closed, "course-results: вывод не записан: поток закрыт\n"},
     };
@@ -140,7 +140,7 @@ TEST_F(ReaderOutputTest, AReportIsWrittenWholeOrNotAtAll) {
     std::ofstream(report) << "earlier";
     run = Program({"--report", report, good_}, Stdout::DevNull, 100);
     EXPECT_EQ(run.status, 3);
-    EXPECT_EQ(run.err, "course-results: отчёт " + report + " не записан: файл слишком велик\n");
+    EXPECT_EQ(run.err, "course-results: отчёт " + report + " не записан: файл больше, чем разрешено\n");
     std::stringstream kept;
     kept << std::ifstream(report).rdbuf();
     EXPECT_EQ(kept.str(), "earlier");
@@ -148,7 +148,7 @@ TEST_F(ReaderOutputTest, AReportIsWrittenWholeOrNotAtAll) {
 
     run = Program({"--report", (dir_ / "missing" / "r.html").string(), good_}, Stdout::DevNull);
     EXPECT_EQ(run.status, 3);
-    EXPECT_NE(run.err.find("не записан: нет такой папки"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("не записан: папка не существует"), std::string::npos) << run.err;
 }
 
 // The same check inside the process, for any stream that refuses what it is given.
@@ -162,7 +162,7 @@ TEST(ReaderStreamTest, AStreamThatRefusesGivesStatus3) {
     std::ostream out(&refusing);
     std::ostringstream err;
     EXPECT_EQ(RunReader({"--help"}, out, err), 3);
-    EXPECT_EQ(err.str(), "course-results: вывод не записан: нет места на диске\n");
+    EXPECT_EQ(err.str(), "course-results: вывод не записан: на диске нет места\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "forms/runtime.h"
+#include "forms/save_file.h"
 
 namespace quiz {
 namespace {
@@ -41,19 +42,8 @@ std::string Field(const std::string& text) {
 }
 
 std::string Reason(int error) {
+    // What lies where the journal should be is worth naming; the rest is any failed write.
     switch (error) {
-        case EACCES:
-        case EPERM:
-            return "нет прав на запись";
-        case ENOENT:
-            return "папка не существует";
-        case ENOTDIR:
-            return "путь к папке ведёт не в папку";
-        case ENOSPC:
-        case EDQUOT:
-            return "на диске нет места";
-        case EROFS:
-            return "диск только для чтения";
         case ELOOP:
             return "на месте журнала лежит ссылка";
         case EISDIR:
@@ -61,7 +51,7 @@ std::string Reason(int error) {
         case ENXIO:
             return "на месте журнала лежит не обычный файл";
         default:
-            return std::strerror(error);
+            return forms::WriteFailureReason(error);
     }
 }
 
