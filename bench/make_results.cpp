@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i) {
         course::ResultRecord record;
-        record.scores = {i % 6, (i / 6) % 6, (i / 36) % 6, i % 16, (i / 16) % 16};
+        record.scores = {i % 6, (i / 6) % 6, (i / 36) % 6, (i / 216) % 6, (i / 16) % 16};
         record.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:00", "0:21:03"};
         record.date = "21.12.2026";
         record.surname = "\xC8\xE2\xE0\xED\xEE\xE2" + std::to_string(i);  // Иванов, in Windows-1251
@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
             lines.emplace_back(course::kBlankLine);
         std::string file;
         for (std::size_t l = 0; l < lines.size(); ++l) file += (l > 0 ? "\r\n" : "") + lines[l];
-        char name[32];
-        std::snprintf(name, sizeof name, "student%05d.txt", i);
+        // Named as the course names it, after the surname and group, in UTF-8.
+        const std::string name =
+            "Иванов" + std::to_string(i) + "-ИКТ-" + std::to_string(10 + i % 40) + ".txt";
         std::ofstream(folder / name, std::ios::binary) << file;
     }
     return 0;

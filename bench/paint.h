@@ -19,6 +19,11 @@ inline void Paint(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
+// Handles what earlier work left queued, so that a timed step does not pay for it.
+inline void Drain() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
 using Clock = std::chrono::steady_clock;
 
 inline long MaxRssKib() {

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Release benchmarks and prints one table of figures against their targets.
-#   bash bench/run.sh          (from any folder; RUNS=N changes the number of start-ups timed)
+# Builds the Release benchmarks and prints every figure against its reference and target.
+#   bash bench/run.sh          (from any folder; RUNS=N pairs per figure, at least 21; JOBS=N)
+# Each figure is the median over paired runs, program and reference one after the other,
+# with its min-max over the pairs: a shared machine drifts, a pair does not.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 runs=${RUNS:-21}
+[ "$runs" -ge 21 ] || { echo "RUNS must be at least 21" >&2; exit 2; }
 
-# The build's own packages (from tools/kvelt) and the measuring tools only this script needs.
+# The build's own packages (from tools/kvelt) and what only this script needs.
 eval "$(sed -n '/^packages=(/,/^)/p' tools/kvelt)"
-packages+=(libbenchmark-dev hyperfine time)
+packages+=(python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -25,101 +28,112 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs" >/dev/null
+cmake --build --preset bench -j "${JOBS:-8}" >/dev/null
 
-b=build/bench
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+build/bench/bench/bench_make_results "$out/results" 10000
 
-bare=$b/bench/bench_bare_start
-label=$b/bench/bench_label_start
-course=$b/course/bench_course_start
-quiz=$b/bench/bench_quiz_start
+exec python3 - "$runs" build/bench "$out/results" <<'PY'
+import glob, os, statistics, subprocess, sys, time
 
-echo "Start-up, inside the process ($runs runs each, interleaved)..." >&2
-for ((i = 0; i < runs; i++)); do
-  # Qt's offscreen platform notes on stderr that it cannot raise windows.
-  "$bare" >>"$out/bare.txt" 2>/dev/null
-  "$label" >>"$out/label.txt" 2>/dev/null
-  "$course" >>"$out/course.txt" 2>/dev/null
-  "$quiz" >>"$out/quiz.txt" 2>/dev/null
-done
+runs, b, results = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+ref = f"{b}/bench/bench_reference_start"
+progs = {
+    "a": [ref, "a"], "b": [ref, "b"], "c": [ref, "c"],
+    "course": [f"{b}/course/bench_course_start"],
+    "quiz": [f"{b}/bench/bench_quiz_start"],
+    "quiz10": [f"{b}/bench/bench_quiz10_start"],
+}
 
-echo "Peak resident memory (/usr/bin/time -v)..." >&2
-for ((i = 0; i < 5; i++)); do
-  for who in bare quiz; do
-    /usr/bin/time -v "${!who}" 2>&1 >/dev/null | sed -n 's/.*Maximum resident set size (kbytes): //p' >>"$out/rss_$who.txt"
-  done
-done
+def run(cmd, capture=True):
+    """Wall time of the whole process in seconds, its peak resident set in MiB, its output."""
+    start = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE if capture else subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    text = p.stdout.read().decode() if capture else ""
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    if p.returncode != 0: sys.exit(f"{cmd[0]} failed ({p.returncode})")
+    return time.perf_counter() - start, usage.ru_maxrss / 1024, text
 
-echo "Start-up, from outside (hyperfine)..." >&2
-hyperfine -N -w 3 -r "$runs" --export-json "$out/hf_start.json" \
-  -n bare "$bare" -n course "$course" -n quiz "$quiz" >/dev/null 2>&1
+def fields(text):
+    return {k: float(v) for k, v in (part.split("=") for part in text.split())}
 
-echo "One answer (Google Benchmark)..." >&2
-"$b/course/bench_answer" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$out/answer.json" 2>/dev/null
+print(f"Start-up and memory, {runs} rounds of all six start-ups...", file=sys.stderr)
+for cmd in progs.values(): run(cmd)  # warm the file cache
+times = {k: [] for k in progs}; rss = {k: [] for k in progs}; inner = {k: [] for k in progs}
+names = list(progs)
+for i in range(runs):
+    order = names[i % len(names):] + names[:i % len(names)]  # each one first in turn
+    for k in order:
+        t, m, text = run(progs[k])
+        times[k].append(t); rss[k].append(m); inner[k].append(fields(text)["startup_us"] / 1000)
 
-echo "course-results over 10,000 files (hyperfine)..." >&2
-"$b/bench/bench_make_results" "$out/results" 10000
-hyperfine -w 3 -r 20 --export-json "$out/hf_reader.json" \
-  -n cat "cat $out/results/*.txt >/dev/null" \
-  -n course-results "$b/course/course-results $out/results >/dev/null" >/dev/null
+print(f"One answer, {runs} runs of each program's answer harness...", file=sys.stderr)
+answers = {"course": [], "quiz": [], "quiz10": []}
+harness = {"course": ["bench_answer", "course"], "quiz": ["bench_answer", "quiz"], "quiz10": ["bench_answer10", "quiz"]}
+for i in range(runs):
+    order = list(harness)[i % 3:] + list(harness)[:i % 3]
+    for who in order:
+        answers[who].append(fields(run([f"{b}/course/{harness[who][0]}", harness[who][1]])[2]))
 
-python3 - "$out" <<'PY'
-import json, statistics, sys, os
-out = sys.argv[1]
-
-def field(name, key):
-    vals = []
-    for line in open(os.path.join(out, name)):
-        for part in line.split():
-            k, v = part.split("=")
-            if k == key: vals.append(float(v))
-    return statistics.median(vals)
-
-def hf(name):
-    return {r["command"]: statistics.median(r["times"]) for r in json.load(open(os.path.join(out, name)))["results"]}
+print(f"course-results over 10,000 files, {runs} pairs with cat...", file=sys.stderr)
+files = sorted(glob.glob(os.path.join(results, "*.txt")))
+reader = {"cat": [], "course-results": []}
+for i in range(runs + 3):
+    pair = [("cat", ["cat", *files]), ("course-results", [f"{b}/course/course-results", results])]
+    for who, cmd in (pair if i % 2 == 0 else pair[::-1]):
+        t = run(cmd, capture=False)[0]
+        if i >= 3: reader[who].append(t)
 
 rows = []
-def ratio(figure, value, ref, target):
-    r = value / ref
-    rows.append((figure, f"{r:.2f}x", f"<= {target}x", "yes" if r <= target else "no"))
+def row(figure, values, target, unit="x", limit=None):
+    med = statistics.median(values)
+    fmt = (lambda v: f"{v:.2f}x") if unit == "x" else (lambda v: f"{v:+.1f} MiB")
+    met = med <= limit
+    rows.append((figure, fmt(med), f"{fmt(min(values))} - {fmt(max(values))}", target, "yes" if met else "no"))
 
-bare = field("bare.txt", "startup_us")
-ratio("course start-up, in process", field("course.txt", "startup_us"), bare, 1.5)
-ratio("quiz start-up, in process", field("quiz.txt", "startup_us"), bare, 1.5)
+ratio = lambda p, r, d=times: [x / y for x, y in zip(d[p], d[r])]
+diff = lambda p, r: [x - y for x, y in zip(rss[p], rss[r])]
+for p in ("course", "quiz"):
+    row(f"{p} start-up / (a) one label and one button", ratio(p, "a"), "<= 1.2x", limit=1.2)
+for p in ("course", "quiz"):
+    row(f"{p} peak memory - (a)", diff(p, "a"), "<= +5 MiB", "MiB", 5)
+for p in ("course", "quiz"):
+    a = answers[p]
+    row(f"{p}: one answer, next window never shown / reference", [x["new_us"] / x["ref_new_us"] for x in a], "<= 1.3x", limit=1.3)
+    row(f"{p}: one answer, next window shown before / reference", [x["again_us"] / x["ref_again_us"] for x in a], "<= 1.3x", limit=1.3)
+row("quiz, pool ten times: start-up / normal pool", ratio("quiz10", "quiz"), "<= 1.1x", limit=1.1)
+row("quiz, pool ten times: peak memory - normal pool", diff("quiz10", "quiz"), "<= +3 MiB", "MiB", 3)
+row("course-results, 10,000 files / cat", [x / y for x, y in zip(reader["course-results"], reader["cat"])], "<= 1x", limit=1.0)
 
-answers = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(os.path.join(out, "answer.json")))["benchmarks"]
-           if b.get("aggregate_name") == "median"}
-ratio("course: one answer", answers["BM_CourseAnswer"], answers["BM_BareSwitch"], 3)
-ratio("quiz: one answer", answers["BM_QuizAnswer"], answers["BM_BareSwitch"], 3)
-
-rss = lambda who: statistics.median(float(l) for l in open(os.path.join(out, f"rss_{who}.txt")))
-diff = (rss("quiz") - rss("bare")) / 1024
-rows.append(("quiz peak resident memory", f"+{diff:.1f} MiB", "<= +25 MiB", "yes" if diff <= 25 else "no"))
-
-reader = hf("hf_reader.json")
-ratio("course-results, 10,000 files", reader["course-results"], reader["cat"], 3)
-
-start = hf("hf_start.json")
-ratio("course start-up, whole process", start["course"], start["bare"], 1.5)
-ratio("quiz start-up, whole process", start["quiz"], start["bare"], 1.5)
-
-print()
-label = field("label.txt", "startup_us")
-print(f"References: bare start-up {bare/1000:.1f} ms in process, {start['bare']*1000:.1f} ms whole "
-      f"(with one label, so that Qt starts its fonts: {label/1000:.1f} ms, {label/bare:.1f}x); "
-      f"bare window switch {answers['BM_BareSwitch']:.0f} us; bare peak memory {rss('bare')/1024:.1f} MiB; "
-      f"cat of 10,000 files {reader['cat']*1000:.1f} ms.")
-print()
-w = [max(len(r[i]) for r in rows + [("figure", "measured", "target", "met")]) for i in range(4)]
+w = [max(len(r[i]) for r in rows + [("figure", "median", "min - max", "target", "met")]) for i in range(5)]
 line = lambda r: "| " + " | ".join(c.ljust(w[i]) for i, c in enumerate(r)) + " |"
-print(line(("figure", "measured", "target", "met")))
+print(line(("figure", "median", "min - max", "target", "met")))
 print("|" + "|".join("-" * (x + 2) for x in w) + "|")
 for r in rows: print(line(r))
+
+print("\nAgainst the other references (not targets):")
+for p in ("course", "quiz"):
+    for r, what in (("b", "(b) ten controls"), ("c", "(c) 98 hidden windows, one shown")):
+        v = ratio(p, r)
+        print(f"  {p} start-up / {what}: {statistics.median(v):.2f}x ({min(v):.2f}x - {max(v):.2f}x)")
+
+for kind, what in (("new_us", "never shown"), ("again_us", "shown before")):
+    v = [x[kind] / y[kind] for x, y in zip(answers["quiz10"], answers["quiz"])]
+    print(f"  quiz, pool ten times: one answer, next window {what} / normal pool: "
+          f"{statistics.median(v):.2f}x ({min(v):.2f}x - {max(v):.2f}x)")
+
+med = statistics.median
+print("\nMedians in absolute terms:")
+for k, what in (("a", "(a)"), ("b", "(b)"), ("c", "(c)"), ("course", "course"), ("quiz", "quiz"), ("quiz10", "quiz, pool x10")):
+    print(f"  {what}: whole process {med(times[k])*1000:.1f} ms, inside {med(inner[k]):.1f} ms, peak {med(rss[k]):.1f} MiB")
+for p in ("course", "quiz"):
+    a = answers[p]
+    print(f"  {p} answer: never shown {med(x['new_us'] for x in a):.0f} us (reference {med(x['ref_new_us'] for x in a):.0f} us), "
+          f"shown before {med(x['again_us'] for x in a):.0f} us (reference {med(x['ref_again_us'] for x in a):.0f} us)")
+print(f"  cat of 10,000 files {med(reader['cat'])*1000:.1f} ms, course-results {med(reader['course-results'])*1000:.1f} ms")
 PY

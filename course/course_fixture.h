@@ -34,7 +34,12 @@ protected:
         ft::Click(*course->registration->Button1);
     }
 
-    QuestionPage& Page(const std::string& name) { return course->Page(name); }
+    // Built, so that its controls can be reached before it is first shown.
+    QuestionPage& Page(const std::string& name) {
+        QuestionPage& page = course->Page(name);
+        page.Create();
+        return page;
+    }
 
     // Sets the page's controls to an answer its rule accepts, or to one it refuses.
     static void SetAnswer(QuestionPage& page, bool right) {

@@ -2,30 +2,55 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
+#include <map>
 
+#include "forms/control_util.h"
 #include "forms/form.h"
 #include "forms/input_gate.h"
 
 namespace forms {
 namespace {
 
-// Qt needs argc/argv; the programs read no arguments, so Qt is given none.
+// Qt needs argc/argv; the programs read no arguments, so Qt is given only a name.
 int qtArgc = 1;
-char qtName[] = "kvelt";
+char qtName[64] = "kvelt";
 char* qtArgv[] = {qtName, nullptr};
 
-void EnsureQt() {
+// The windows are drawn for these faces; the substitutes hold Cyrillic.
+struct Substitutes {
+    const char* face;
+    QStringList installed;
+};
+const Substitutes kSubstitutes[] = {
+    {"MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"}},
+    {"Arbat", {"PT Sans Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed"}},
+};
+
+void EnsureQt(const Identity& identity) {
     if (QCoreApplication::instance() != nullptr) return;
+    // X11 takes the window class's instance part from argv[0] and its class part from the
+    // application name, both before the first window.
+    if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
     static QApplication* app = new QApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     InstallInputGate();
-    // The windows are drawn for these faces; the substitutes hold Cyrillic.
-    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arial", "DejaVu Sans"});
-    QFont::insertSubstitutions("Arbat",
-                               {"PT Sans Narrow", "Liberation Sans Narrow", "DejaVu Sans Condensed"});
-    QFont base("MS Sans Serif");
+    if (!identity.name.empty()) {
+        QApplication::setApplicationName(QString::fromStdString(identity.name));
+        QApplication::setDesktopFileName(QString::fromStdString(identity.name));
+    }
+    if (!identity.icons.empty()) {
+        QIcon icon;
+        for (const std::string& file : identity.icons) icon.addFile(QString::fromStdString(file));
+        QApplication::setWindowIcon(icon);
+    }
+    for (const Substitutes& s : kSubstitutes) QFont::insertSubstitutions(s.face, s.installed);
+    QFont base(detail::Face("MS Sans Serif"));
     base.setPixelSize(11);
     QApplication::setFont(base);
     (void)app;
@@ -33,8 +58,29 @@ void EnsureQt() {
 
 }  // namespace
 
-Application::Application(Services services) : services_(std::move(services)) {
-    EnsureQt();
+namespace detail {
+
+QString Face(const std::string& name) {
+    // Asking Qt for a face that is not installed makes fontconfig sort every installed font
+    // for fallbacks, once per face and script: a third of a program's start-up. The first
+    // installed substitute is asked for instead; a face of its own is asked for as it is.
+    static std::map<std::string, QString> chosen;
+    auto [it, added] = chosen.try_emplace(name, QString::fromStdString(name));
+    if (!added) return it->second;
+    for (const Substitutes& s : kSubstitutes) {
+        if (name != s.face) continue;
+        const auto found = std::find_if(s.installed.begin(), s.installed.end(), [](const QString& family) {
+            return QFontDatabase::hasFamily(family);
+        });
+        if (found != s.installed.end()) it->second = *found;
+    }
+    return it->second;
+}
+
+}  // namespace detail
+
+Application::Application(Services services, const Identity& identity) : services_(std::move(services)) {
+    EnsureQt(identity);
 }
 
 Application::~Application() {
@@ -46,7 +92,7 @@ Application::~Application() {
 void Application::Adopt(std::unique_ptr<Form> form) {
     Form& ref = *form;
     forms_.push_back(std::move(form));
-    Guard([&] { ref.FormCreate(); });
+    if (!ref.onDemand_) ref.Create();
 }
 
 Form* Application::FindForm(const std::string& name) const {

@@ -12,11 +12,21 @@ namespace forms {
 class Form;
 class FormWidget;
 
+// Who the program is to the desktop. `name` is the desktop file's name without ".desktop",
+// and also the windows' class (X11 WM_CLASS, Wayland app id), so a task bar groups the
+// windows under their menu entry; `icons` are Qt resources of one icon at several sizes,
+// shown on every window.
+struct Identity {
+    std::string name;
+    std::vector<std::string> icons;
+};
+
 // Creates the program's windows hidden, owns them to the end, knows the main
 // window (the first one created) and runs the event loop until it closes.
 class Application {
 public:
-    explicit Application(Services services);
+    // The first Application of a process starts Qt; its identity is the program's.
+    explicit Application(Services services, const Identity& identity = {});
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;

@@ -1,4 +1,3 @@
-#include <QGroupBox>
 #include <QPalette>
 #include <QWidget>
 
@@ -15,16 +14,6 @@ void SetBackground(QWidget* w, Color c) {
     p.setColor(QPalette::Window, QColor(c.r, c.g, c.b));
     w->setPalette(p);
     w->setAutoFillBackground(true);
-}
-
-void SetBoxBackground(QGroupBox* box, Color c) {
-    const QString colour = QStringLiteral("rgb(%1, %2, %3)").arg(c.r).arg(c.g).arg(c.b);
-    const QString id = box->objectName();
-    box->setStyleSheet(QStringLiteral("QGroupBox#%1 { background-color: %2; border: 1px solid #a0a0a0;"
-                                      " border-radius: 2px; margin-top: 6px; }"
-                                      "QGroupBox#%1::title { subcontrol-origin: margin; left: 7px;"
-                                      " padding: 0 2px; background-color: %2; }")
-                           .arg(id, colour));
 }
 
 }  // namespace detail
@@ -149,7 +138,7 @@ int Control::PreferredHeight() const {
 
 void Control::SetFont(const Font& font) {
     QFont f = widget_->font();
-    f.setFamily(Q(font.name));
+    f.setFamily(Face(font.name));
     if (font.pixels > 0)
         f.setPixelSize(font.pixels);
     else if (font.points > 0)

@@ -6,7 +6,6 @@
 #include "forms/types.h"
 
 class QWidget;
-class QGroupBox;
 
 // Helpers the control families share; not for use outside forms/.
 namespace forms::detail {
@@ -19,8 +18,7 @@ inline std::string S(const QString& s) {
 }
 
 void SetBackground(QWidget* w, Color c);
-// Fills a group box inside its frame only, with the caption set into the frame line
-// (a palette fill would also paint the strip above the frame).
-void SetBoxBackground(QGroupBox* box, Color c);
+// The installed family that stands for a face the windows were drawn for.
+QString Face(const std::string& name);
 
 }  // namespace forms::detail

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPalette>
+#include <utility>
 
 #include "forms/application.h"
 #include "forms/controls.h"
@@ -70,17 +71,32 @@ void FormWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-Form::Form(Application& app, std::string name)
-    : app_(app), name_(std::move(name)), widget_(new FormWidget(*this)) {
+Form::Form(Application& app, std::string name) : app_(app), name_(std::move(name)) {
     static const bool windowRole = (QAccessible::installFactory(WindowAccessible), true);
     (void)windowRole;
+}
+
+void Form::Create() const {
+    if (created_) return;
+    auto& self = const_cast<Form&>(*this);
+    self.created_ = true;
+    self.widget_ = new FormWidget(self);
     widget_->setObjectName(QString::fromStdString(name_));
     widget_->setAttribute(Qt::WA_QuitOnClose, false);
-    width_ = widget_->width() + kFrameWidth;
-    height_ = widget_->height() + kFrameHeight;
-    left_ = widget_->x();
-    top_ = widget_->y();
-    ApplyFlags();
+    self.width_ = widget_->width() + kFrameWidth;
+    self.height_ = widget_->height() + kFrameHeight;
+    self.left_ = widget_->x();
+    self.top_ = widget_->y();
+    self.ApplyFlags();
+    app_.Guard([&] { self.FormCreate(); });
+    for (auto& step : std::exchange(self.whenCreated_, {})) step();
+}
+
+void Form::WhenCreated(std::function<void()> step) {
+    if (created_)
+        step();
+    else
+        whenCreated_.push_back(std::move(step));
 }
 
 Form::~Form() {
@@ -89,10 +105,12 @@ Form::~Form() {
 }
 
 QWidget* Form::Widget() const {
+    Create();
     return widget_;
 }
 
 void Form::Show() {
+    Create();
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
@@ -108,6 +126,10 @@ void Form::Show() {
 }
 
 void Form::Hide() {
+    if (!created_) {
+        app_.Hidden(*this);
+        return;
+    }
     if (widget_->isVisible()) {
         left_ = widget_->x();
         top_ = widget_->y();
@@ -118,6 +140,7 @@ void Form::Hide() {
 }
 
 void Form::Close() {
+    Create();
     CloseRequested();
 }
 
@@ -135,47 +158,57 @@ bool Form::CloseRequested() {
 }
 
 bool Form::Visible() const {
-    return widget_->isVisible();
+    return widget_ != nullptr && widget_->isVisible();
 }
 void Form::SetEnabled(bool enabled) {
+    Create();
     widget_->setEnabled(enabled);
 }
 bool Form::TakesInput() const {
-    return widget_->isVisible() && widget_->isEnabled();
+    return widget_ != nullptr && widget_->isVisible() && widget_->isEnabled();
 }
 
 int Form::Left() const {
+    Create();
     return widget_->isVisible() ? widget_->x() : left_;
 }
 int Form::Top() const {
+    Create();
     return widget_->isVisible() ? widget_->y() : top_;
 }
 int Form::Width() const {
+    Create();
     return width_;
 }
 int Form::Height() const {
+    Create();
     return height_;
 }
 int Form::ClientWidth() const {
+    Create();
     return width_ - kFrameWidth;
 }
 int Form::ClientHeight() const {
+    Create();
     return height_ - kFrameHeight;
 }
 
 void Form::SetLeft(int left) {
+    Create();
     left_ = left;
     top_ = Top();
     widget_->move(left_, top_);
 }
 
 void Form::SetTop(int top) {
+    Create();
     left_ = Left();
     top_ = top;
     widget_->move(left_, top_);
 }
 
 void Form::SetBounds(int left, int top, int width, int height) {
+    Create();
     left_ = left;
     top_ = top;
     width_ = width;
@@ -185,6 +218,7 @@ void Form::SetBounds(int left, int top, int width, int height) {
 }
 
 void Form::SetClientSize(int width, int height) {
+    Create();
     width_ = width + kFrameWidth;
     height_ = height + kFrameHeight;
     ApplyGeometry();
@@ -207,13 +241,16 @@ void Form::Moved() {
 }
 
 void Form::SetCaption(const std::string& caption) {
+    Create();
     widget_->setWindowTitle(QString::fromStdString(caption));
 }
 std::string Form::Caption() const {
+    Create();
     return widget_->windowTitle().toStdString();
 }
 
 void Form::SetColor(Color color) {
+    Create();
     QPalette p = widget_->palette();
     p.setColor(QPalette::Window, QColor(color.r, color.g, color.b));
     widget_->setPalette(p);
@@ -221,12 +258,14 @@ void Form::SetColor(Color color) {
 }
 
 Color Form::GetColor() const {
+    Create();
     const QColor c = widget_->palette().color(QPalette::Window);
     return Color{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                  static_cast<std::uint8_t>(c.blue())};
 }
 
 void Form::SetFontPoints(int points) {
+    Create();
     QFont f = widget_->font();
     f.setPointSize(points);
     widget_->setFont(f);
@@ -234,6 +273,7 @@ void Form::SetFontPoints(int points) {
 }
 
 void Form::SetFontPixels(int pixels) {
+    Create();
     QFont f = widget_->font();
     f.setPixelSize(pixels);
     widget_->setFont(f);
@@ -241,22 +281,26 @@ void Form::SetFontPixels(int pixels) {
 }
 
 int Form::FontPoints() const {
+    Create();
     const QFont f = widget_->font();
     return f.pointSize() > 0 ? f.pointSize() : qRound(f.pixelSize() * 72.0 / 96.0);
 }
 
 void Form::SetBorderStyle(BorderStyle style) {
+    Create();
     border_ = style;
     ApplyFlags();
     ApplyGeometry();
 }
 
 void Form::SetSystemMenu(bool on) {
+    Create();
     systemMenu_ = on;
     ApplyFlags();
 }
 
 void Form::SetMovable(bool movable) {
+    Create();
     movable_ = movable;
     left_ = Left();
     top_ = Top();
@@ -275,6 +319,7 @@ void Form::ApplyFlags() {
 }
 
 QWidget* Form::ParentFor(Control* parent) const {
+    Create();
     return parent != nullptr ? parent->Widget() : widget_;
 }
 
@@ -283,6 +328,7 @@ void Form::Keep(std::unique_ptr<Control> control) {
 }
 
 Control* Form::Find(std::string_view name) const {
+    Create();
     for (const auto& c : controls_)
         if (c->Name() == name) return c.get();
     return nullptr;

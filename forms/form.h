@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,7 +17,9 @@ class Control;
 class FormWidget;
 
 // A top-level window. Windows are created hidden; closing one that is not the
-// main window only hides it.
+// main window only hides it. A window made with CreateOnDemand runs its FormCreate, and
+// gets its Qt widgets, only when it is first shown or first asked about through this
+// class: a program defines many windows and a student sees few of them.
 class Form {
 public:
     Form(Application& app, std::string name);
@@ -26,6 +29,11 @@ public:
 
     const std::string& Name() const { return name_; }
     Application& App() { return app_; }
+    // True once FormCreate has run and the window has its widgets.
+    bool Created() const { return created_; }
+    // Builds the widgets and runs FormCreate now, once; every call below but Visible and
+    // Hide does it first.
+    void Create() const;
 
     virtual void FormCreate() {}
     virtual void FormShow() {}
@@ -63,10 +71,16 @@ public:
     void SetFontPixels(int pixels);
     int FontPoints() const;
     void SetBorderStyle(BorderStyle style);
-    BorderStyle GetBorderStyle() const { return border_; }
+    BorderStyle GetBorderStyle() const {
+        Create();
+        return border_;
+    }
     // Without a system menu the title bar has no buttons.
     void SetSystemMenu(bool on);
-    bool SystemMenu() const { return systemMenu_; }
+    bool SystemMenu() const {
+        Create();
+        return systemMenu_;
+    }
     // A window that cannot be moved stays where the program put it.
     void SetMovable(bool movable);
 
@@ -83,9 +97,22 @@ public:
     C* FindAs(std::string_view name) const {
         return dynamic_cast<C*>(Find(name));
     }
-    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    const std::vector<std::unique_ptr<Control>>& Controls() const {
+        Create();
+        return controls_;
+    }
 
     QWidget* Widget() const;
+
+    // Runs `step` on the window as it is: now when it is created, else right after its
+    // FormCreate, so that setting up many windows does not build them.
+    void WhenCreated(std::function<void()> step);
+
+protected:
+    // Called in the constructor of a window whose FormCreate touches nothing but the
+    // window itself, and whose controls the program reaches only through Find and FindAs
+    // or once the window has been shown.
+    void CreateOnDemand() { onDemand_ = true; }
 
 private:
     friend class Application;
@@ -100,8 +127,11 @@ private:
 
     Application& app_;
     std::string name_;
-    FormWidget* widget_;
+    FormWidget* widget_ = nullptr;
     std::vector<std::unique_ptr<Control>> controls_;
+    std::vector<std::function<void()>> whenCreated_;
+    bool onDemand_ = false;
+    bool created_ = false;
     BorderStyle border_ = BorderStyle::Sizeable;
     bool systemMenu_ = true;
     bool movable_ = true;

@@ -28,33 +28,8 @@ Split SplitPath(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
-// Says what went wrong in words a student understands.
-std::string Reason(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-            return "на диске нет места";
-        case EFBIG:
-            return "файл больше, чем разрешено";
-        case EACCES:
-        case EPERM:
-            return "нет права записи в эту папку";
-        case EROFS:
-            return "папка доступна только для чтения";
-        case ENAMETOOLONG:
-            return "слишком длинное имя файла";
-        case ENOENT:
-        case ENOTDIR:
-            return "папки нет";
-        case EIO:
-            return "ошибка ввода-вывода";
-        default:
-            return std::strerror(error);
-    }
-}
-
 [[noreturn]] void Fail(const std::string& path, int error) {
-    throw InOutError("Не удалось записать файл «" + path + "»: " + Reason(error) +
+    throw InOutError("Не удалось записать файл «" + path + "»: " + WriteFailureReason(error) +
                      ". Прежний файл с этим именем, если он был, не изменён.");
 }
 
@@ -116,6 +91,37 @@ void RemoveLeftovers(const Split& target, const std::string& pattern, const std:
 }
 
 }  // namespace
+
+std::string WriteFailureReason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "на диске нет места";
+        case EFBIG:
+            return "файл больше, чем разрешено";
+        case EACCES:
+        case EPERM:
+            return "нет прав на запись";
+        case EROFS:
+            return "диск только для чтения";
+        case ENAMETOOLONG:
+            return "слишком длинное имя файла";
+        case ENOENT:
+            return "папка не существует";
+        case ENOTDIR:
+            return "путь к папке ведёт не в папку";
+        case EISDIR:
+            return "на этом месте папка";
+        case EBADF:
+            return "поток закрыт";
+        case EIO:
+            return "ошибка ввода-вывода";
+        case 0:
+            return "ошибка записи";
+        default:
+            return std::strerror(error);
+    }
+}
 
 std::string TemporaryNamePattern(const std::string& path) {
     const Split split = SplitPath(path);

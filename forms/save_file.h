@@ -13,6 +13,9 @@ namespace forms {
 // interrupted save of the same name left behind are removed after a successful save.
 void SaveFileAtomically(const std::string& path, std::string_view bytes);
 
+// Why a write failed, in words a student or teacher understands (Russian), from errno.
+std::string WriteFailureReason(int error);
+
 // The name of the temporary file a save of `path` writes first, with "XXXXXX" where the
 // random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
 std::string TemporaryNamePattern(const std::string& path);

@@ -1,17 +1,48 @@
 #!/usr/bin/env bash
-# Builds the Debian package, unpacks it into a temporary folder and starts the programs
-# from there, proving that the installed layout works.
+# Builds the Debian package, checks it with lintian, unpacks it into a temporary folder and
+# starts the programs from there, proving that the installed layout works.
+#   package_test.sh BUILD PREFIX CONFIG_FILE LINT   (LINT 1: the build is one to ship, lintian judges it)
 set -euo pipefail
-build=$1
+build=$1 prefix=$2 config=$3 lint=$4
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "$*" >&2; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/out/*.deb)
-# Into a file first: grep -q ends early, and under pipefail the writer's broken pipe would fail the test.
+# Into files first: grep -q ends early, and under pipefail the writer's broken pipe would fail the test.
 dpkg-deb -I "$deb" >"$work/info"
 grep -q 'Depends:.*libqt6widgets6' "$work/info" || { echo "no Qt dependency detected"; cat "$work/info"; exit 1; }
+grep -q '^ Depends:.*xdg-utils' "$work/info" || fail "the slide show needs xdg-utils"
+grep -q '^ Recommends:.*libreoffice-impress' "$work/info" || fail "no viewer of the slide show recommended"
+! grep -q '^ Maintainer:.*localhost' "$work/info" || fail "the maintainer has no real address"
+
+# Debian's own checks; informational notes are printed, errors fail the test.
+if [ "$lint" != 1 ]; then
+  echo "lintian judges only a package built to ship (prefix /usr, no sanitizers)"
+elif command -v lintian >/dev/null; then
+  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
+  grep -v 'root privileges' "$work/lintian.log" || true
+else
+  echo "lintian is not installed: package not checked by it" >&2
+fi
+
 dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -e "$deb" "$work/control"
+grep -qx "$config" "$work/control/conffiles" || fail "$config is no conffile"
+grep -qx '#results_dir=.*' "$work/root$config" || fail "the shipped results folder must be commented out"
+for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz ru/man1/course-results.1.gz; do
+  gzip -t "$work/root$prefix/share/man/$page" || fail "missing or broken manual page $page"
+done
+[ "$(head -n1 "$work/root$prefix/share/doc/kvelt/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
+  || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
 for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
@@ -24,7 +55,7 @@ done
 # Each program must still be running after a few seconds: it started, found its files, and waits for the student.
 for program in course quiz; do
   set +e
-  (cd "$work" && QT_QPA_PLATFORM=offscreen timeout 4 "$private/$program" >"$work/$program.log" 2>&1)
+  (cd "$work" && env -u KVELT_RESULTS_DIR QT_QPA_PLATFORM=offscreen timeout 4 "$private/$program" >"$work/$program.log" 2>&1)
   status=$?
   set -e
   if [ "$status" -ne 124 ]; then
@@ -32,4 +63,66 @@ for program in course quiz; do
   fi
 done
 "$private/course-results" --help >/dev/null
+
+# Under X11: each program's windows carry the class its desktop entry names and an icon; the
+# course starts in the results folder it is given, or names it and does not start; the quiz
+# works in the folder of its slide show wherever it is started from.
+if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null || ! command -v xdotool >/dev/null; then
+  echo "Xvfb, xprop or xdotool missing: windows not checked" >&2
+  echo "package $(basename "$deb") works from $private"
+  exit 0
+fi
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.2; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb gave no display"; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY KVELT_RESULTS_DIR
+export XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C.UTF-8
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+window_of() {  # class -> the id of its first mapped window, waiting up to 20 s
+  for _ in $(seq 100); do
+    w=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -n1) && [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+mkdir -p "$work/results" "$work/elsewhere"
+for program in course quiz; do
+  app=ru.kvelt.$program
+  (cd "$work/elsewhere" && KVELT_RESULTS_DIR="$work/results" exec "$private/$program" >"$work/$program-x.log" 2>&1) &
+  pid=$!
+  pids+=("$pid")
+  w=$(window_of "$app") || { cat "$work/$program-x.log"; fail "no window of class $app"; }
+  class=$(xprop -id "$w" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"$app\", \"$app\"" ] || fail "$program: wrong window class: $class"
+  grep -qx "StartupWMClass=$app" "$work/root$prefix/share/applications/$app.desktop" || fail "$app.desktop: no StartupWMClass=$app"
+  icon=$(xprop -id "$w" _NET_WM_ICON)
+  [[ $icon == *"Icon (48 x 48)"* ]] || fail "$program: its windows have no icon"
+  case $program in
+    course) want="$work/results" ;;
+    quiz) want="$private" ;;
+  esac
+  [ "$(readlink "/proc/$pid/cwd")" = "$want" ] || fail "$program works in $(readlink "/proc/$pid/cwd"), not in $want"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+done
+
+# A results folder that does not exist: one box naming it, then the course ends with status 1.
+missing="$work/нет такой папки"
+(cd "$work" && KVELT_RESULTS_DIR="$missing" exec "$private/course" >"$work/refused.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+w=$(window_of ru.kvelt.course) || fail "no box for a missing results folder"
+title=$(xprop -id "$w" _NET_WM_NAME)
+[[ $title == *'"Ошибка"'* ]] || fail "the box is no error box: $title"
+timeout 10 xdotool windowfocus --sync "$w" key Return || fail "could not answer the box"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+set +e
+wait "$pid"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "the course refused its results folder but ended with status $status"
 echo "package $(basename "$deb") works from $private"

@@ -1,8 +1,17 @@
 #include "forms/application.h"
+#include "quiz/app/main_window.h"
+#include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
+#include "forms/platform.h"
+#include "forms/settings.h"
 
 int main() {
-    forms::Application app(forms::Services::Real());
-    quiz::CreateWindows(app);
+    forms::PreferXWayland();
+    // Read before leaving the folder the quiz was started from: a relative setting is taken from it.
+    const forms::ResultsFolder setting = forms::ReadResultsFolder();
+    forms::Application app(forms::Services::Real(), quiz::QuizIdentity());
+    quiz::EnterProgramFolder();
+    quiz::TForm1& main = quiz::CreateWindows(app);
+    main.SetJournalFolder(quiz::JournalFolder(app, setting));
     return app.Run();
 }

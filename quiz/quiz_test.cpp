@@ -101,6 +101,11 @@ TEST_P(SeededQuizRun, ThirtyDifferentWindowsWithAskedListKeptAsItGoes) {
         return std::any_of(asked.begin(), asked.end(), [&](int i) { return i >= from && i <= to; });
     };
     EXPECT_TRUE(in(0, 31) && in(32, 63) && in(64, 94));
+
+    // Only the windows the student met were ever built: the main window, the
+    // registration, the thirty questions and the result.
+    const auto& forms = app->Forms();
+    EXPECT_EQ(std::count_if(forms.begin(), forms.end(), [](const auto& f) { return f->Created(); }), 33);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededQuizRun, ::testing::Range(1u, 9u));

@@ -16,7 +16,9 @@ bool FinalTestAllowed(const CourseState& state) {
     return true;
 }
 
-MainMenu::MainMenu(forms::Application& app, Course& course) : Form(app, "TNa4alo"), course_(course) {}
+MainMenu::MainMenu(forms::Application& app, Course& course) : Form(app, "TNa4alo"), course_(course) {
+    CreateOnDemand();
+}
 
 void MainMenu::FormCreate() {
     PlaceWindow(*this);

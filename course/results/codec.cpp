@@ -70,19 +70,54 @@ bool Typable(const std::string& name) {
     });
 }
 
-bool TimeLike(const std::string& text) {
-    if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || c == ':' || c == '.' || c == ' ' || c == 'A' || c == 'P' ||
-               c == 'M' || c == 'a' || c == 'p' || c == 'm';
-    });
+bool Digits(const std::string& text, std::size_t from, std::size_t count) {
+    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                       text.begin() + static_cast<std::ptrdiff_t>(from + count),
+                       [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool DateLike(const std::string& text) {
-    if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '/' || c == '-'; });
+int Number(const std::string& text, std::size_t from, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
+    return n;
 }
+
+// What the course writes for a duration: H:mm:ss, hours 0 to 23 without a leading zero
+// (whole days drop out), as in 0:07:35 or 23:59:59.
+bool CourseTime(const std::string& text) {
+    if (text.size() != 7 && text.size() != 8) return false;
+    const std::size_t h = text.size() - 6;  // digits of the hours
+    if (!Digits(text, 0, h) || text[h] != ':' || !Digits(text, h + 1, 2) || text[h + 3] != ':' ||
+        !Digits(text, h + 4, 2))
+        return false;
+    if (h == 2 && (text[0] == '0' || Number(text, 0, 2) > 23)) return false;
+    return Number(text, h + 1, 2) < 60 && Number(text, h + 4, 2) < 60;
+}
+
+// What the course writes for the day: a real date as dd.MM.yyyy.
+bool CourseDate(const std::string& text) {
+    if (text.size() != 10 || !Digits(text, 0, 2) || text[2] != '.' || !Digits(text, 3, 2) || text[5] != '.' ||
+        !Digits(text, 6, 4))
+        return false;
+    const int day = Number(text, 0, 2), month = Number(text, 3, 2), year = Number(text, 6, 4);
+    if (year < 1 || month < 1 || month > 12 || day < 1) return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+// A text of the file quoted in a refusal: bytes above ASCII and controls shown as '?',
+// since the reason is UTF-8 and one line.
+std::string Quoted(const std::string& text) {
+    std::string out = "«";
+    for (char c : text.substr(0, 16)) {
+        const auto b = static_cast<unsigned char>(c);
+        out += (b < 0x20 || b >= 0x7F) ? '?' : c;
+    }
+    return out + (text.size() > 16 ? "…»" : "»");
+}
+
+constexpr const char* kNotByCourse = ", курс такого не записывает";
 
 }  // namespace
 
@@ -116,18 +151,25 @@ std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* w
 
     ResultRecord record;
     for (std::size_t i = 0; i < 5; ++i) {
-        if (lines[i].size() != 1)
-            return refuse("строка " + std::to_string(i + 1) + ": ожидался один байт оценки");
+        const std::string line = "строка " + std::to_string(i + 1);
+        if (lines[i].size() != 1) return refuse(line + ": ожидался один байт оценки");
         const int score = static_cast<unsigned char>(Sub(lines[i][0], kCountOffset[i]));
-        if (score > 15) return refuse("строка " + std::to_string(i + 1) + ": оценка вне диапазона 0-15");
+        // A section test has five questions, the final test fifteen.
+        const int most = i < 4 ? 5 : 15;
+        if (score > most)
+            return refuse(line + ": оценка " + std::to_string(score) + " больше " + std::to_string(most) +
+                          kNotByCourse);
         record.scores[i] = score;
     }
     for (std::size_t i = 0; i < 5; ++i) {
         record.times[i] = UnscramblePositions(lines[5 + i], kTimeChars, kTimeOffset[i]);
-        if (!TimeLike(record.times[i])) return refuse("строка " + std::to_string(6 + i) + ": не время");
+        if (!CourseTime(record.times[i]))
+            return refuse("строка " + std::to_string(6 + i) + ": время " + Quoted(record.times[i]) +
+                          " не вида Ч:ММ:СС" + kNotByCourse);
     }
     record.date = UnscramblePositions(lines[10], kDateChars, kDateOffset);
-    if (!DateLike(record.date)) return refuse("строка 11: не дата");
+    if (!CourseDate(record.date))
+        return refuse("строка 11: дата " + Quoted(record.date) + " не дата вида ДД.ММ.ГГГГ" + kNotByCourse);
     record.surname = ShiftName(lines[11], true);
     record.group = ShiftName(lines[12], true);
     if (record.surname.empty() || !Typable(record.surname)) return refuse("строка 12: фамилия не читается");

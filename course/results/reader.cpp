@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ostream>
 #include <system_error>
 
 #include "forms/runtime.h"
@@ -16,50 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kNotResults = "не файл результатов";
-
-constexpr const char* kUsage =
-    "Использование: course-results [--csv] ПУТЬ...\n"
-    "Usage: course-results [--csv] PATH...\n"
-    "Подробнее / more: course-results --help\n";
-
-constexpr const char* kHelp =
-    "Использование: course-results [--csv] ПУТЬ...\n"
-    "\n"
-    "Читает файлы результатов курса (Фамилия-Группа.txt) и выводит их таблицей.\n"
-    "ПУТЬ - файл или папка; из папки читаются её файлы *.txt по порядку имён,\n"
-    "вложенные папки не просматриваются.\n"
-    "\n"
-    "  --csv       вывести CSV (UTF-8, первая строка - заголовки) вместо таблицы\n"
-    "  -h, --help  показать эту справку\n"
-    "  --          дальше только пути (для имён, начинающихся с '-')\n"
-    "\n"
-    "Столбцы: фамилия, группа, баллы разделов 1-4, балл итогового теста, время\n"
-    "разделов 1-4 и итогового теста, дата записи.\n"
-    "Файлы, которые не удалось прочесть, перечисляются в стандартном потоке ошибок\n"
-    "строками \"путь: причина\"; остальные всё равно выводятся.\n"
-    "Код завершения: 0 - прочитано всё, 1 - какой-то файл не принят,\n"
-    "2 - ошибка в параметрах.\n"
-    "\n"
-    "Usage: course-results [--csv] PATH...\n"
-    "\n"
-    "Reads the course's results files (Surname-Group.txt) and prints them as a table.\n"
-    "PATH is a file or a folder; a folder's *.txt files are read in name order,\n"
-    "its subfolders are not.\n"
-    "\n"
-    "  --csv       print CSV (UTF-8, header row first) instead of the table\n"
-    "  -h, --help  show this help\n"
-    "  --          only paths follow (for names starting with '-')\n"
-    "\n"
-    "Columns: surname, group, scores of sections 1-4, final test score, times of\n"
-    "sections 1-4 and of the final test, date written.\n"
-    "Files that could not be read are listed on standard error as \"path: reason\";\n"
-    "the others are printed all the same.\n"
-    "Exit status: 0 all read, 1 some file refused, 2 usage error.\n";
+constexpr const char* kNotResults = "не файл результатов курса";
 
 const std::vector<std::string> kHeaders = {
     "Фамилия", "Группа",  "Разд. 1", "Разд. 2", "Разд. 3",     "Разд. 4", "Итог",
-    "Время 1", "Время 2", "Время 3", "Время 4", "Время итога", "Дата",
+    "Время 1", "Время 2", "Время 3", "Время 4", "Время итога", "Дата",    "Файл",
 };
 constexpr std::size_t kFirstScoreColumn = 2;
 constexpr std::size_t kFirstDateColumn = 12;
@@ -77,19 +37,19 @@ std::string ErrnoReason(int error) {
     }
 }
 
-bool EndsWithTxt(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return tail == ".txt";
+bool EndsWith(const std::string& name, const char* tail) {
+    const std::string t(tail);
+    if (name.size() < t.size()) return false;
+    return std::equal(
+        t.begin(), t.end(), name.end() - static_cast<std::ptrdiff_t>(t.size()),
+        [](char a, char b) { return a == ((b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : b); });
 }
 
-// Reads at most kMaxResultsFileBytes + 1 bytes, so a file that grows meanwhile is still caught.
-std::optional<std::string> ReadCapped(int fd, std::string* why) {
+// Reads at most cap + 1 bytes, so a file that grows meanwhile is still caught.
+std::optional<std::string> ReadCapped(int fd, std::size_t cap, std::string* why) {
     std::string bytes;
     char buffer[8192];
-    while (bytes.size() <= kMaxResultsFileBytes) {
+    while (bytes.size() <= cap) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -99,7 +59,7 @@ std::optional<std::string> ReadCapped(int fd, std::string* why) {
         if (n == 0) return bytes;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    *why = std::string(kNotResults) + " (больше 64 КиБ)";
+    *why = "больше " + std::to_string(cap / 1024) + " КиБ";
     return std::nullopt;
 }
 
@@ -111,7 +71,7 @@ void ReadInto(const fs::path& path, ReadOutcome& outcome) {
         outcome.refusals.push_back({path.string(), why});
 }
 
-void ReadFolder(const fs::path& folder, ReadOutcome& outcome) {
+void ReadFolder(const fs::path& folder, bool journals, ReadOutcome& outcome) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -119,11 +79,14 @@ void ReadFolder(const fs::path& folder, ReadOutcome& outcome) {
         return;
     }
     std::vector<fs::path> files;
+    bool journal = false;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const fs::path& entry = it->path();
+        const std::string name = entry.filename().string();
         std::error_code kind;
-        if (!EndsWithTxt(entry.filename().string()) || it->is_directory(kind)) continue;
+        if (journals && name == kJournalName) journal = true;
+        if (!EndsWith(name, ".txt") || it->is_directory(kind)) continue;
         files.push_back(entry);
     }
     if (ec) {
@@ -131,14 +94,17 @@ void ReadFolder(const fs::path& folder, ReadOutcome& outcome) {
             {folder.string(), "папка прочитана не до конца: " + ErrnoReason(ec.value())});
         return;
     }
-    if (files.empty()) {
+    if (files.empty() && !journal) {
         outcome.refusals.push_back({folder.string(), "в папке нет файлов .txt"});
         return;
     }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename().string() < b.filename().string();
-    });
-    for (const fs::path& file : files) ReadInto(file, outcome);
+    // Names taken once: a class folder can hold thousands of files.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) order.emplace_back(files[i].filename().string(), i);
+    std::sort(order.begin(), order.end());
+    for (const auto& [name, i] : order) ReadInto(files[i], outcome);
+    if (journal) ReadJournal(folder / kJournalName, outcome.journal, outcome.refusals);
 }
 
 // Terminal columns of a UTF-8 text: its code points (Cyrillic and Latin are one wide).
@@ -147,23 +113,87 @@ std::size_t Width(const std::string& text) {
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::vector<std::string> Cells(const ResultRecord& r) {
+std::vector<std::string> Cells(const ReadRow& row) {
+    const ResultRecord& r = row.record;
     std::vector<std::string> cells = {forms::FromCp1251(r.surname), forms::FromCp1251(r.group)};
     for (int score : r.scores) cells.push_back(std::to_string(score));
-    for (const std::string& time : r.times) cells.push_back(forms::FromCp1251(time));
-    cells.push_back(forms::FromCp1251(r.date));
+    for (const std::string& time : r.times) cells.push_back(time);  // ASCII, as the codec checked
+    cells.push_back(r.date);
+    cells.push_back(Printable(row.path));
     return cells;
 }
 
-// A path from the file system may hold any byte; one refusal must stay one line.
-std::string Printable(const std::string& path) {
-    std::string out = path;
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
+// The length of the UTF-8 sequence at `at`, or 0 when it is broken or overlong.
+std::size_t SequenceAt(const std::string& text, std::size_t at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    std::size_t n;
+    unsigned min;
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2, min = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3, min = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4, min = 0x10000;
+    else
+        return 0;
+    if (at + n > text.size()) return 0;
+    unsigned code = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(text[at + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (c & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    return n;
 }
 
 }  // namespace
+
+std::string Printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const std::size_t n = SequenceAt(text, i);
+        if (n == 0 || b < 0x20 || b == 0x7F) {
+            out += '?';
+            ++i;
+        } else {
+            out.append(text, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap, std::string* why,
+                                           bool* otherKind) {
+    auto refuse = [&](std::string text, bool other) -> std::optional<std::string> {
+        *why = std::move(text);
+        if (otherKind != nullptr) *otherKind = other;
+        return std::nullopt;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return refuse(ErrnoReason(errno), false);
+    if (S_ISDIR(info.st_mode)) return refuse("это папка", false);
+    // A pipe or a device could block or never end.
+    if (!S_ISREG(info.st_mode)) return refuse("не обычный файл", true);
+    if (static_cast<unsigned long long>(info.st_size) > cap)
+        return refuse("больше " + std::to_string(cap / 1024) + " КиБ", true);
+
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refuse(ErrnoReason(errno), false);
+    std::optional<std::string> bytes;
+    std::string reason;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        reason = "не обычный файл";
+    else
+        bytes = ReadCapped(fd, cap, &reason);
+    ::close(fd);
+    if (!bytes) return refuse(reason, reason != "ошибка чтения");
+    return bytes;
+}
 
 std::optional<ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
     std::string reason;
@@ -171,36 +201,34 @@ std::optional<ResultRecord> ReadResultsFile(const fs::path& path, std::string* w
         if (why != nullptr) *why = text;
         return std::nullopt;
     };
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return refuse(ErrnoReason(errno));
-    if (S_ISDIR(info.st_mode)) return refuse("это папка");
-    // A pipe or a device could block or never end.
-    if (!S_ISREG(info.st_mode)) return refuse(std::string(kNotResults) + " (не обычный файл)");
-    if (static_cast<unsigned long long>(info.st_size) > kMaxResultsFileBytes)
-        return refuse(std::string(kNotResults) + " (больше 64 КиБ)");
-
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return refuse(ErrnoReason(errno));
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        reason = std::string(kNotResults) + " (не обычный файл)";
-    else
-        bytes = ReadCapped(fd, &reason);
-    ::close(fd);
-    if (!bytes) return refuse(reason);
-
+    bool otherKind = false;
+    const std::optional<std::string> bytes = ReadRegularFile(path, kMaxResultsFileBytes, &reason, &otherKind);
+    if (!bytes) return refuse(otherKind ? std::string(kNotResults) + " (" + reason + ")" : reason);
     auto record = DecodeRecord(*bytes, &reason);
-    if (!record) return refuse(reason);
+    if (!record) return refuse(std::string(kNotResults) + ": " + reason);
+
+    // The course names the file after the surname and group it holds.
+    const std::string expected = forms::FromCp1251(record->surname) + "-" + forms::FromCp1251(record->group);
+    const std::string name = path.filename().string();
+    if (name.size() != expected.size() + 4 || name.compare(0, expected.size(), expected) != 0 ||
+        !EndsWith(name, ".txt"))
+        return refuse(std::string(kNotResults) + ": курс назвал бы его «" + expected +
+                      ".txt» по фамилии и группе в нём, а не «" + Printable(name) + "»");
     return record;
 }
 
-ReadOutcome ReadResults(const std::vector<std::string>& paths) {
+ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
     ReadOutcome outcome;
     for (const std::string& text : paths) {
         const fs::path path(text);
         std::error_code ec;
         if (fs::is_directory(path, ec))
-            ReadFolder(path, outcome);
+            ReadFolder(path, journals, outcome);
+        else if (journals && EndsWith(text, ".csv"))
+            ReadJournal(path, outcome.journal, outcome.refusals);
+        else if (path.filename() == kJournalName)
+            outcome.refusals.push_back(
+                {text, "журнал теста, а не файл результатов курса: его оценки входят в --report"});
         else
             ReadInto(path, outcome);
     }
@@ -209,7 +237,8 @@ ReadOutcome ReadResults(const std::vector<std::string>& paths) {
 
 std::string FormatTable(const std::vector<ReadRow>& rows) {
     std::vector<std::vector<std::string>> lines = {kHeaders};
-    for (const ReadRow& row : rows) lines.push_back(Cells(row.record));
+    lines.reserve(rows.size() + 1);
+    for (const ReadRow& row : rows) lines.push_back(Cells(row));
     std::vector<std::size_t> widths(kHeaders.size(), 0);
     for (const auto& line : lines)
         for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], Width(line[c]));
@@ -230,8 +259,15 @@ std::string FormatTable(const std::vector<ReadRow>& rows) {
     return out;
 }
 
-std::string CsvField(const std::string& text) {
-    const bool needs = text.find_first_of(",\"\r\n") != std::string::npos ||
+std::string SpreadsheetText(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return "'" + text;
+    return text;
+}
+
+std::string CsvField(const std::string& text, char separator) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    const bool needs = text.find_first_of(special) != std::string::npos ||
                        (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
                                           text.back() == '\t'));
     if (!needs) return text;
@@ -243,56 +279,18 @@ std::string CsvField(const std::string& text) {
     return out + "\"";
 }
 
-std::string FormatCsv(const std::vector<ReadRow>& rows) {
-    auto line = [](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) text += (c > 0 ? "," : "") + CsvField(cells[c]);
-        return text + "\r\n";
-    };
-    std::string out = line(kHeaders);
-    for (const ReadRow& row : rows) out += line(Cells(row.record));
-    return out;
-}
-
-int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    bool csv = false;
-    bool help = false;
-    bool optionsEnd = false;
-    std::vector<std::string> paths;
-    std::vector<std::string> unknown;
-    for (const std::string& arg : args) {
-        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
-            paths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnd = true;
-        } else if (arg == "--csv") {
-            csv = true;
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else {
-            unknown.push_back(arg);
+std::string FormatCsv(const std::vector<ReadRow>& rows, char separator) {
+    std::string out;
+    auto line = [&](const std::vector<std::string>& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (c > 0) out += separator;
+            out += CsvField(SpreadsheetText(cells[c]), separator);
         }
-    }
-    if (help) {
-        out << kHelp;
-        return 0;
-    }
-    if (!unknown.empty()) {
-        err << "course-results: неизвестный параметр / unknown option: " << Printable(unknown.front()) << "\n"
-            << kUsage;
-        return 2;
-    }
-    if (paths.empty()) {
-        err << kUsage;
-        return 2;
-    }
-
-    const ReadOutcome outcome = ReadResults(paths);
-    for (const Refusal& refusal : outcome.refusals)
-        err << Printable(refusal.path) << ": " << refusal.reason << "\n";
-    out << (csv ? FormatCsv(outcome.rows) : FormatTable(outcome.rows));
-    out.flush();
-    return outcome.refusals.empty() ? 0 : 1;
+        out += "\r\n";
+    };
+    line(kHeaders);
+    for (const ReadRow& row : rows) line(Cells(row));
+    return out;
 }
 
 }  // namespace course

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "forms/runtime.h"
+
 namespace course {
 namespace {
 
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 
 ResultRecord Student(const std::string& surname, const std::string& group) {
     ResultRecord r;
-    r.scores = {5, 4, 3, 15, 12};
+    r.scores = {5, 4, 3, 5, 12};
     r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
     r.date = "21.12.2026";
     r.surname = surname;
@@ -37,6 +39,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2";  // Иванов
 const std::string kGroup = "\xC8\xCA\xD2-21";            // ИКТ-21
+const std::string kNotResults = "не файл результатов курса";
 
 struct Outcome {
     int status;
@@ -70,8 +73,11 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
-    std::string Good(const fs::path& name, const std::string& surname = kIvanov) {
-        return Write(name, Join(Lines(Student(surname, kGroup))));
+    // A results file named as the course names it, in `folder`.
+    std::string Good(const fs::path& folder = "", const std::string& surname = kIvanov,
+                     const std::string& group = kGroup) {
+        return Write(folder / (forms::FromCp1251(surname) + "-" + forms::FromCp1251(group) + ".txt"),
+                     Join(Lines(Student(surname, group))));
     }
 
     fs::path dir_;
@@ -107,39 +113,41 @@ TEST_F(ReaderTest, BrokenFilesAreRefusedWithTheirReason) {
         {"binary", binary, "строк 1 вместо 51"},
         {"four blanks on line 31", with(30, "    "), "строка 31 не из пяти пробелов"},
         {"last line blank missing", with(50, ""), "строка 51 не из пяти пробелов"},
-        {"section 1 score 16", with(0, "\x51"), "строка 1: оценка вне диапазона 0-15"},
-        {"final score 255", with(4, "\xA4"), "строка 5: оценка вне диапазона 0-15"},
+        {"section 1 score 16", with(0, "\x51"), "строка 1: оценка 16 больше 5, курс такого не записывает"},
+        {"final score 255", with(4, "\xA4"), "строка 5: оценка 255 больше 15, курс такого не записывает"},
         {"two score bytes", with(2, "\x63\x63"), "строка 3: ожидался один байт оценки"},
-        {"time unscrambled", with(5, "0:07:35"), "строка 6: не время"},
-        {"date unscrambled", with(10, "21.12.2026"), "строка 11: не дата"},
+        {"time unscrambled", with(5, "0:07:35"),
+         "строка 6: время «???????» не вида Ч:ММ:СС, курс такого не записывает"},
+        {"date unscrambled", with(10, "21.12.2026"),
+         "строка 11: дата «??????????» не дата вида ДД.ММ.ГГГГ, курс такого не записывает"},
         {"surname decodes to a line feed", with(11, "\x03"), "строка 12: фамилия не читается"},
         {"group empty", with(12, ""), "строка 13: группа не читается"},
-        {"over 64 KiB", Join(good) + std::string(kMaxResultsFileBytes, ' '),
-         "не файл результатов (больше 64 КиБ)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = Write("broken.txt", c.bytes);
+        const std::string path = Write("Иванов-ИКТ-21.txt", c.bytes);
         std::string why;
         EXPECT_FALSE(ReadResultsFile(path, &why));
-        EXPECT_EQ(why, c.reason);
+        EXPECT_EQ(why, kNotResults + ": " + c.reason);
 
         const Outcome run = Reader({path});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, path + ": " + c.reason + "\n");
+        EXPECT_EQ(run.err, path + ": " + kNotResults + ": " + c.reason + "\n");
         EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << "header only:\n" << run.out;
     }
 }
 
-TEST_F(ReaderTest, GoodFilePrintsOneAlignedRow) {
-    const Outcome run = Reader({Good("Иванов-ИКТ-21.txt")});
+TEST_F(ReaderTest, GoodFilePrintsOneAlignedRowNamingItsFile) {
+    const std::string path = Good();
+    const Outcome run = Reader({path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "Фамилия  Группа  Разд. 1  Разд. 2  Разд. 3  Разд. 4  Итог  Время 1  Время 2  Время 3   Время 4"
-              "  Время итога  Дата\n"
-              "Иванов   ИКТ-21        5        4        3       15    12  0:07:35  0:08:35  0:09:35  10:00:00"
-              "      1:02:03  21.12.2026\n");
+              "  Время итога  Дата        Файл\n"
+              "Иванов   ИКТ-21        5        4        3        5    12  0:07:35  0:08:35  0:09:35  10:00:00"
+              "      1:02:03  21.12.2026  " +
+                  path + "\n");
 }
 
 // The file that the course's own writer is checked against.
@@ -155,43 +163,70 @@ TEST(ReaderGoldenTest, ReadsWhatTheCourseWrites) {
     EXPECT_EQ(record->group, kGroup);
 }
 
+// The course names the file after the surname and group inside; a file under another name
+// was renamed or made by hand, and a table row would stand for the wrong student.
+TEST_F(ReaderTest, AFileNotNamedAfterTheStudentInsideIsRefused) {
+    const std::string bytes = Join(Lines(Student(kIvanov, kGroup)));
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {"Иванов-ИКТ-21.txt", true},      {"Иванов-ИКТ-21.TXT", true},  {"Петров-ИКТ-21.txt", false},
+        {"Иванов-ИКТ-22.txt", false},     {"иванов-ИКТ-21.txt", false}, {"Иванов-ИКТ-21 (1).txt", false},
+        {"Иванов-ИКТ-21.txt.txt", false}, {"Иванов-ИКТ-21", false},     {"ИКТ-21-Иванов.txt", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(fs::path("n") / c.name, bytes);
+        std::string why;
+        EXPECT_EQ(ReadResultsFile(path, &why).has_value(), c.taken);
+        if (!c.taken) {
+            EXPECT_EQ(why, kNotResults +
+                               ": курс назвал бы его «Иванов-ИКТ-21.txt» по фамилии и группе в нём, а не «" +
+                               c.name + "»");
+        }
+        fs::remove(path);
+    }
+}
+
 // Widths count characters, not the two bytes of each Cyrillic letter.
 TEST_F(ReaderTest, CyrillicAndLatinNamesLineUp) {
     std::vector<ReadRow> rows = {{"a", Student(kIvanov + kIvanov, kGroup)}, {"b", Student("Li", "x")}};
     std::istringstream table(FormatTable(rows));
-    std::vector<std::size_t> dateColumns;
+    std::vector<std::size_t> fileColumns;
     for (std::string line; std::getline(table, line);) {
         const std::size_t at = line.rfind("  ") + 2;
         const std::string before = line.substr(0, at);
-        dateColumns.push_back(
+        fileColumns.push_back(
             static_cast<std::size_t>(std::count_if(before.begin(), before.end(), [](char ch) {
                 return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
             })));
     }
-    ASSERT_EQ(dateColumns.size(), 3u);
-    EXPECT_EQ(dateColumns[0], dateColumns[1]);
-    EXPECT_EQ(dateColumns[1], dateColumns[2]);
+    ASSERT_EQ(fileColumns.size(), 3u);
+    EXPECT_EQ(fileColumns[0], fileColumns[1]);
+    EXPECT_EQ(fileColumns[1], fileColumns[2]);
 }
 
 TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
-    Good("b.txt", "Beta");
-    Good("a.txt", "Alpha");
-    Good("C.TXT", "Gamma");
+    Good("", "Beta");
+    Good("", "Alpha");
+    const std::string upper = Good("", "Gamma");
+    fs::rename(upper, dir_ / "Gamma-ИКТ-21.TXT");
     Write("c-broken.txt", "garbage");
     Write("bad\nname.txt", "");
     Write("notes.md", "not read");
-    Good("sub/deep.txt", "Deep");  // subfolders are not read
+    Good("sub", "Deep");  // subfolders are not read
     fs::create_directories(dir_ / "folder.txt");
-    const std::string lone = Good("sub/lone.txt", "Lone");
+    const std::string lone = Good("sub", "Lone");
 
     const Outcome run = Reader({dir_.string(), lone});
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> surnames;
     std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) surnames.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(surnames, (std::vector<std::string>{"Фамилия", "Gamma", "Alpha", "Beta", "Lone"}));
-    EXPECT_EQ(run.err, (dir_ / "bad?name.txt").string() + ": файл пуст\n" + (dir_ / "c-broken.txt").string() +
-                           ": строк 1 вместо 51\n");
+    EXPECT_EQ(surnames, (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Gamma", "Lone"}));
+    EXPECT_EQ(run.err, (dir_ / "bad?name.txt").string() + ": " + kNotResults + ": файл пуст\n" +
+                           (dir_ / "c-broken.txt").string() + ": " + kNotResults + ": строк 1 вместо 51\n");
 }
 
 TEST_F(ReaderTest, WhatIsNoResultsFileIsRefusedWithoutHanging) {
@@ -199,19 +234,21 @@ TEST_F(ReaderTest, WhatIsNoResultsFileIsRefusedWithoutHanging) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path closed = dir_ / "closed";
     fs::create_directories(closed);
-    Good("closed/a.txt");
+    Good("closed");
     fs::permissions(closed, fs::perms::none);
     const bool enforced = ::access(closed.c_str(), R_OK) != 0;  // not for root
     fs::create_directories(dir_ / "empty");
+    const std::string large = Write("large.txt", std::string(kMaxResultsFileBytes + 1, ' '));
 
     struct Case {
         std::string path, err;
     };
     std::vector<Case> cases = {
-        {fifo.string(), fifo.string() + ": не файл результатов (не обычный файл)\n"},
+        {fifo.string(), fifo.string() + ": " + kNotResults + " (не обычный файл)\n"},
         {(dir_ / "missing.txt").string(), (dir_ / "missing.txt").string() + ": нет такого файла или папки\n"},
         {(dir_ / "empty").string(), (dir_ / "empty").string() + ": в папке нет файлов .txt\n"},
-        {"/dev/zero", "/dev/zero: не файл результатов (не обычный файл)\n"},
+        {"/dev/zero", "/dev/zero: " + kNotResults + " (не обычный файл)\n"},
+        {large, large + ": " + kNotResults + " (больше 64 КиБ)\n"},
     };
     if (enforced) cases.push_back({closed.string(), closed.string() + ": папка не читается: нет доступа\n"});
     for (const Case& c : cases) {
@@ -224,52 +261,99 @@ TEST_F(ReaderTest, WhatIsNoResultsFileIsRefusedWithoutHanging) {
 
 TEST(ReaderCsvTest, FieldsAreQuotedOnlyWhereNeeded) {
     const struct {
-        std::string in, out;
+        std::string in;
+        char separator;
+        std::string out;
     } cases[] = {
-        {"Иванов", "Иванов"},
-        {"", ""},
-        {"a b", "a b"},
-        {"a,b", "\"a,b\""},
-        {"O\"Neil", "\"O\"\"Neil\""},
-        {"\"", "\"\"\"\""},
-        {" lead", "\" lead\""},
-        {"trail ", "\"trail \""},
-        {"line\nbreak", "\"line\nbreak\""},
-        {"cr\r", "\"cr\r\""},
+        {"Иванов", ',', "Иванов"},     {"", ',', ""},
+        {"a b", ',', "a b"},           {"a,b", ',', "\"a,b\""},
+        {"a;b", ',', "a;b"},           {"a;b", ';', "\"a;b\""},
+        {"a,b", ';', "a,b"},           {"O\"Neil", ',', "\"O\"\"Neil\""},
+        {"\"", ';', "\"\"\"\""},       {" lead", ',', "\" lead\""},
+        {"trail ", ';', "\"trail \""}, {"line\nbreak", ',', "\"line\nbreak\""},
+        {"cr\r", ';', "\"cr\r\""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.in);
-        EXPECT_EQ(CsvField(c.in), c.out);
+        SCOPED_TRACE(c.in + " with " + c.separator);
+        EXPECT_EQ(CsvField(c.in, c.separator), c.out);
     }
 }
 
-TEST_F(ReaderTest, CsvHasHeaderAndQuotedNames) {
-    const Outcome run = Reader({"--csv", Write("x.txt", Join(Lines(Student("O\"Neil, Jr ", "  "))))});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(
-        run.out,
+// A typed name a spreadsheet would run as a formula is given as text.
+TEST(ReaderCsvTest, FormulaLikeCellsGetAnApostrophe) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
+        {"+7", "'+7"},
+        {"-21", "'-21"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},
+        {"\rx", "'\rx"},
+        {"a=1", "a=1"},
+        {" =1", " =1"},
+        {"'quoted", "'quoted"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpreadsheetText(c.in), c.out) << c.in;
+}
+
+TEST_F(ReaderTest, CsvAndExcelHaveHeaderFileColumnLastAndNamesAsText) {
+    const std::string quoted = Good("", "O'Neil, Jr ", "  ");
+    const std::string formula = Good("", "=1+1", "-21");
+    const std::string header =
         "Фамилия,Группа,Разд. 1,Разд. 2,Разд. 3,Разд. 4,Итог,Время 1,Время 2,Время 3,Время 4,Время "
-        "итога,Дата\r\n"
-        "\"O\"\"Neil, Jr \",\"  \",5,4,3,15,12,0:07:35,0:08:35,0:09:35,10:00:00,1:02:03,21.12.2026\r\n");
+        "итога,Дата,Файл\r\n";
+    const std::string values = "5,4,3,5,12,0:07:35,0:08:35,0:09:35,10:00:00,1:02:03,21.12.2026,";
+    auto semicolons = [](std::string text) {
+        std::replace(text.begin(), text.end(), ',', ';');
+        return text;
+    };
+
+    const Outcome csv = Reader({"--csv", quoted, formula});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, header + "\"O'Neil, Jr \",\"  \"," + values + CsvField(quoted) + "\r\n" +
+                           "'=1+1,'-21," + values + formula + "\r\n");
+
+    const Outcome excel = Reader({"--excel", quoted, formula});
+    EXPECT_EQ(excel.status, 0) << excel.err;
+    EXPECT_EQ(excel.out, "\xEF\xBB\xBF" + semicolons(header) + "\"O'Neil, Jr \";\"  \";" +
+                             semicolons(values) + quoted + "\r\n" + "'=1+1;'-21;" + semicolons(values) +
+                             formula + "\r\n");
+
+    // The table shows names as typed.
+    const Outcome table = Reader({formula});
+    EXPECT_NE(table.out.find("\n=1+1     -21  "), std::string::npos) << table.out;
 }
 
 TEST_F(ReaderTest, CommandLine) {
-    const std::string good = Good("good.txt");
-    Good("-dash.txt");
+    const std::string good = Good();
+    Good("", "-\xCF\xE5\xF2\xF0\xEE\xE2");  // -Петров
+    Write("-x.txt", "");
+    Write("quiz-journal.csv", "Дата,Время,Фамилия,Группа,Верных ответов,Оценка\r\n");
     const struct {
         std::vector<std::string> args;
         int status;
         const char* inOut;  // expected in standard output, or nullptr for none
         const char* inErr;
     } cases[] = {
-        {{"--help"}, 0, "Usage: course-results [--csv] PATH...", nullptr},
-        {{"-h", good}, 0, "Использование: course-results [--csv] ПУТЬ...", nullptr},
+        {{"--help"}, 0, "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...", nullptr},
+        {{"-h", good}, 0, "Использование: course-results [--csv | --excel | --report ФАЙЛ.html]", nullptr},
         {{}, 2, nullptr, "Usage:"},
         {{"--bogus", good}, 2, nullptr, "unknown option: --bogus"},
         {{"-x"}, 2, nullptr, "неизвестный параметр"},
-        {{"--", "-dash.txt"}, 0, "Иванов", nullptr},
-        {{"-dash.txt"}, 2, nullptr, "unknown option: -dash.txt"},
+        {{"--", "-Петров-ИКТ-21.txt"}, 0, "-Петров", nullptr},
+        {{"--", "-x.txt"}, 1, "Фамилия", "-x.txt: не файл результатов курса: файл пуст"},
+        {{"-x.txt"}, 2, nullptr, "unknown option: -x.txt"},
         {{good, "--csv"}, 0, "Иванов,ИКТ-21,5", nullptr},
+        {{"--excel", good}, 0, "Иванов;ИКТ-21;5", nullptr},
+        {{"--csv", "--excel", good}, 2, nullptr, "не сочетаются"},
+        {{"--csv", "--report", "r.html", good}, 2, nullptr, "не сочетаются"},
+        {{good, "--report"}, 2, nullptr, "--report без имени файла"},
+        {{"--report", "r.html"}, 2, nullptr, "Usage:"},
+        {{"--report", good, good}, 2, nullptr, "имя отчёта должно кончаться на .html"},
+        {{"--report=r.csv", good}, 2, nullptr, "the report's name must end in .html"},
+        {{"quiz-journal.csv"}, 1, "Фамилия", "quiz-journal.csv: журнал теста, а не файл результатов курса"},
     };
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
@@ -287,6 +371,20 @@ TEST_F(ReaderTest, CommandLine) {
             EXPECT_EQ(run.err, "");
     }
     fs::current_path(cwd);
+}
+
+// Refusals and the table stay one line each and valid UTF-8 whatever bytes a path holds.
+TEST(ReaderTextTest, PrintableKeepsUtf8AndMarksTheRest) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"Иванов", "Иванов"},    {"a\nb\tc", "a?b?c"},
+        {"\xC8\xE2", "??"},  // Windows-1251 "Ив"
+        {"\xE2\x82", "??"},      {"\xC0\xAF", "??"},
+        {"\xED\xA0\x80", "???"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\x7F", "?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 namespace course {
 
 QuestionPage::QuestionPage(forms::Application& app, Course& course, const BankRow& row, int counter)
-    : Form(app, row.page), course_(course), row_(row), counter_(counter) {}
+    : Form(app, row.page), course_(course), row_(row), counter_(counter) {
+    CreateOnDemand();
+}
 
 SectionTest& QuestionPage::Counter() const {
     return counter_ == 0 ? course_.state.FinalTest : course_.state.Section(counter_);
@@ -74,8 +76,10 @@ void QuestionPage::FormCreate() {
 }
 
 void QuestionPage::Prepare() {
-    SetFontPoints(14);
-    Button1->SetSize(100, 40);
+    WhenCreated([this] {
+        SetFontPoints(14);
+        Button1->SetSize(100, 40);
+    });
 }
 
 void QuestionPage::FormShow() {

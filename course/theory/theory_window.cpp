@@ -72,7 +72,9 @@ std::string PagePath(const std::string& file) {
 }
 
 TheoryWindow::TheoryWindow(forms::Application& app, Course& course, int section)
-    : Form(app, LayoutOf(section).window), course_(course), section_(section) {}
+    : Form(app, LayoutOf(section).window), course_(course), section_(section) {
+    CreateOnDemand();
+}
 
 void TheoryWindow::FormCreate() {
     PlaceWindow(*this);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts a private X server and D-Bus session, then walks the course and the quiz
-# through the accessibility bus.   run.sh COURSE QUIZ
+# through the accessibility bus, and takes two whole quizzes on one journal.   run.sh COURSE QUIZ
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 [ $# -eq 2 ] || { echo "usage: run.sh COURSE QUIZ" >&2; exit 2; }
@@ -45,4 +45,6 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "no client could connect to
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
-timeout -k 10 400 dbus-run-session -- /usr/bin/python3 "$here/walk.py" "$@"
+# Then two whole quizzes on one results folder, finishing at once, and their journal.
+timeout -k 10 400 dbus-run-session -- sh -c '/usr/bin/python3 "$0/walk.py" "$1" "$2" && /usr/bin/python3 "$0/journal.py" "$2"' \
+  "$here" "$@"

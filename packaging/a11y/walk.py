@@ -93,9 +93,10 @@ def flat(s):
 class Program:
     """A program under test: started in its own process group, found on the bus by its pid."""
 
-    def __init__(self, title, path):
+    def __init__(self, title, path, cwd=None):
         self.title = title
         self.path = path
+        self.cwd = cwd or os.path.dirname(path)
         self.proc = None
         self.app = None
         self.seen = set()
@@ -104,7 +105,7 @@ class Program:
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
         # The quiz opens its slide show from the current folder, as when started beside it.
-        self.proc = subprocess.Popen([self.path], cwd=os.path.dirname(self.path), env=env,
+        self.proc = subprocess.Popen([self.path], cwd=self.cwd, env=env,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
         self.app = self.wait(self._find_app, f"{self.title}: the program on the accessibility bus", START)
         return self

@@ -5,8 +5,11 @@
 
 #include "forms/application.h"
 #include "forms/controls.h"
+#include "forms/runtime.h"
 #include "quiz/app/draw.h"
 #include "quiz/app/frame.h"
+#include "quiz/app/grade.h"
+#include "quiz/app/journal.h"
 #include "quiz/app/registration_window.h"
 #include "quiz/app/result_window.h"
 
@@ -73,6 +76,7 @@ void TForm1::ShowFirstQuestion(forms::Form& question) {
 void TForm1::NextQuestion(forms::Form& answered, int poolIndex) {
     if (state_.AskedCount >= kTestLength) {
         ReplaceWindow(Result(), answered);
+        RecordInJournal();
         return;
     }
     ReplaceWindow(Question(DrawNext(state_, App().random(), poolIndex)), answered);
@@ -90,6 +94,19 @@ void TForm1::ReplaceWindow(forms::Form& next, forms::Form& replaced) {
     next.SetTop(replaced.Top());
     next.Show();
     replaced.Hide();
+}
+
+void TForm1::RecordInJournal() {
+    if (journalFolder_.empty()) return;
+    const TForm97& result = Result();
+    const JournalEntry entry{App().clock().Now(), result.Surname(), result.Group(), state_.CorrectCount,
+                             Grade(state_.CorrectCount)};
+    try {
+        AppendToJournal(journalFolder_, entry);
+    } catch (const forms::InOutError& e) {
+        // Over the result window, which keeps the grade.
+        App().dialogs().Error(e.what());
+    }
 }
 
 bool TForm1::IsAsked(int poolIndex) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "forms/form.h"
 #include "quiz/app/quiz_state.h"
 
@@ -37,13 +39,20 @@ public:
     // The registration has been given up: "Регистрация. Тест" works again.
     void EnableRegistration();
 
+    // The administrator's results folder: every finished test goes into its journal.
+    // Empty, as without a setting, keeps the grade on the screen only.
+    void SetJournalFolder(const std::string& folder) { journalFolder_ = folder; }
+
     forms::Form& Question(int poolIndex);
     TForm97& Result();
     TForm98& Registration();
 
 private:
+    void RecordInJournal();
+
     QuizState state_;
     forms::Button* button1_ = nullptr;
+    std::string journalFolder_;
 };
 
 inline constexpr char kExitQuestion[] = "Вы уверены, что хотите выйти? Результат теста будет аннулирован.";

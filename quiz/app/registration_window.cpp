@@ -23,7 +23,9 @@ bool IsBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-TForm98::TForm98(forms::Application& app, TForm1& main) : forms::Form(app, "TForm98"), main_(main) {}
+TForm98::TForm98(forms::Application& app, TForm1& main) : forms::Form(app, "TForm98"), main_(main) {
+    CreateOnDemand();
+}
 
 void TForm98::FormCreate() {
     SetUpQuizWindow(*this, forms::BorderStyle::Single, false, kBackground);

@@ -9,7 +9,9 @@
 
 namespace quiz {
 
-TForm97::TForm97(forms::Application& app, TForm1& main) : forms::Form(app, "TForm97"), main_(main) {}
+TForm97::TForm97(forms::Application& app, TForm1& main) : forms::Form(app, "TForm97"), main_(main) {
+    CreateOnDemand();
+}
 
 void TForm97::FormCreate() {
     using forms::colors::Black;
@@ -52,6 +54,8 @@ void TForm97::Button1Click() {
 }
 
 void TForm97::SetStudent(const std::string& group, const std::string& surname) {
+    group_ = group;
+    surname_ = surname;
     FindAs<forms::Label>("Label8")->SetCaption(group);
     FindAs<forms::Label>("Label9")->SetCaption(surname);
 }

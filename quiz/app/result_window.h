@@ -20,9 +20,13 @@ public:
 
     // Written by an accepted registration; kept until the next one.
     void SetStudent(const std::string& group, const std::string& surname);
+    const std::string& Group() const { return group_; }
+    const std::string& Surname() const { return surname_; }
 
 private:
     TForm1& main_;
+    std::string group_;
+    std::string surname_;
 };
 
 }  // namespace quiz

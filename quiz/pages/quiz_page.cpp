@@ -86,8 +86,10 @@ std::string QuestionText(const PoolRow& row) {
     return text;
 }
 
-QuizPage::QuizPage(forms::Application& app, PoolRow row, TForm1& main)
-    : forms::Form(app, row.window), row_(std::move(row)), main_(main) {}
+QuizPage::QuizPage(forms::Application& app, const PoolRow& row, TForm1& main)
+    : forms::Form(app, row.window), row_(row), main_(main) {
+    CreateOnDemand();
+}
 
 std::string QuizPage::NextLabelName() {
     return "Label" + std::to_string(++labels_);

@@ -23,7 +23,8 @@ class TForm1;
 // controls of its kind, and the footer with "Ответить", "Выход" and the counters.
 class QuizPage : public forms::Form {
 public:
-    QuizPage(forms::Application& app, PoolRow row, TForm1& main);
+    // `row` lives as long as the pool, for the whole program.
+    QuizPage(forms::Application& app, const PoolRow& row, TForm1& main);
 
     void FormCreate() override;
     void FormActivate() override;
@@ -47,7 +48,7 @@ private:
     void ResetAnswers();
     std::string NextLabelName();
 
-    PoolRow row_;
+    const PoolRow& row_;
     TForm1& main_;
     std::vector<forms::RadioButton*> radios_;
     std::vector<forms::CheckBox*> checks_;

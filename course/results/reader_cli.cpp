@@ -1,0 +1,201 @@
+// The command line of course-results: options, help, and output that either arrives whole
+// or is reported as failed.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ostream>
+
+#include "course/results/reader.h"
+#include "course/results/report.h"
+#include "forms/save_file.h"
+
+namespace course {
+namespace {
+
+constexpr const char* kUsage =
+    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html] [--] ПУТЬ...\n"
+    "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...\n"
+    "Подробнее / more: course-results --help\n";
+
+constexpr const char* kHelp =
+    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html] [--] ПУТЬ...\n"
+    "\n"
+    "Читает файлы результатов курса (Фамилия-Группа.txt) и выводит их таблицей.\n"
+    "ПУТЬ - файл или папка; из папки читаются её файлы *.txt по порядку имён,\n"
+    "вложенные папки не просматриваются.\n"
+    "\n"
+    "  --csv       вывести CSV (UTF-8, запятые, первая строка - заголовки)\n"
+    "  --excel     вывести CSV для электронных таблиц с русскими настройками\n"
+    "              (точка с запятой, UTF-8 с меткой порядка байтов)\n"
+    "  --report ФАЙЛ.html\n"
+    "              записать обзор группы одной страницей HTML: таблица, средние\n"
+    "              баллы и число сдавших по разделам, распределение баллов итогового\n"
+    "              теста, время по разделам; с оценками теста по модели OSI, если\n"
+    "              среди путей или в папке есть журнал quiz-journal.csv\n"
+    "  -h, --help  показать эту справку\n"
+    "  --          дальше только пути (course-results -- -x.txt читает файл -x.txt)\n"
+    "\n"
+    "Столбцы: фамилия, группа, баллы разделов 1-4, балл итогового теста, время\n"
+    "разделов 1-4 и итогового теста, дата записи, файл. Ячейка, которая начинается\n"
+    "с = + - @, в CSV идёт с апострофом, чтобы таблица не приняла её за формулу.\n"
+    "Файлы, которые не удалось прочесть, перечисляются в стандартном потоке ошибок\n"
+    "строками \"путь: причина\"; остальные всё равно выводятся.\n"
+    "Код завершения: 0 - прочитано всё, 1 - какой-то файл не принят,\n"
+    "2 - ошибка в параметрах, 3 - вывод или отчёт не записан.\n"
+    "\n"
+    "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...\n"
+    "\n"
+    "Reads the course's results files (Surname-Group.txt) and prints them as a table.\n"
+    "PATH is a file or a folder; a folder's *.txt files are read in name order,\n"
+    "its subfolders are not.\n"
+    "\n"
+    "  --csv       print CSV (UTF-8, commas, header row first)\n"
+    "  --excel     print CSV for spreadsheets set to a Russian locale\n"
+    "              (semicolons, UTF-8 with a byte-order mark)\n"
+    "  --report FILE.html\n"
+    "              write a class overview as one HTML page: the table, each\n"
+    "              section's average and pass count, the final test's scores as a\n"
+    "              chart, the time per section; with the OSI quiz's grades when a\n"
+    "              quiz-journal.csv is among the paths or in a folder\n"
+    "  -h, --help  show this help\n"
+    "  --          only paths follow (course-results -- -x.txt reads the file -x.txt)\n"
+    "\n"
+    "Columns: surname, group, scores of sections 1-4, final test score, times of\n"
+    "sections 1-4 and of the final test, date written, file. A CSV cell that starts\n"
+    "with = + - @ gets an apostrophe first, so spreadsheets never run it as a formula.\n"
+    "Files that could not be read are listed on standard error as \"path: reason\";\n"
+    "the others are printed all the same.\n"
+    "Exit status: 0 all read, 1 some file refused, 2 usage error,\n"
+    "3 output or report not written.\n";
+
+constexpr int kOutputFailed = 3;
+
+// The report is written aside and moved into place when whole, so a failure leaves an
+// earlier report as it was. Gives the reason of a failure, or "" when written.
+std::string WriteWhole(const std::string& path, const std::string& bytes) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string aside = (slash == std::string::npos ? "" : folder) + ".course-results-XXXXXX";
+    const int fd = ::mkstemp(aside.data());
+    if (fd < 0) return forms::WriteFailureReason(errno);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            error = errno;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(aside.c_str());
+        return forms::WriteFailureReason(error);
+    }
+    return "";
+}
+
+// Output either arrives whole or is reported as failed: a full disk or a closed standard
+// output must not pass for success.
+int Emit(std::ostream& out, std::ostream& err, const std::string& first, const std::string& text) {
+    errno = 0;
+    out << first << text;
+    out.flush();
+    if (out) return 0;
+    const int error = errno;
+    err << "course-results: вывод не записан: " << forms::WriteFailureReason(error) << "\n" << std::flush;
+    return kOutputFailed;
+}
+
+bool EndsWithHtml(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    auto ends = [&name](const std::string& tail) {
+        return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return ends(".html") || ends(".htm");
+}
+
+}  // namespace
+
+int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    enum class Format { Table, Csv, Excel, Report } format = Format::Table;
+    int formats = 0;
+    bool help = false;
+    bool optionsEnd = false;
+    std::string report;
+    std::vector<std::string> paths;
+    std::string wrong;  // the first fault of the command line
+    auto choose = [&](Format chosen) {
+        format = chosen;
+        ++formats;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
+            paths.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--csv") {
+            choose(Format::Csv);
+        } else if (arg == "--excel") {
+            choose(Format::Excel);
+        } else if (arg == "--report" || arg.rfind("--report=", 0) == 0) {
+            choose(Format::Report);
+            if (arg != "--report")
+                report = arg.substr(9);
+            else if (i + 1 < args.size())
+                report = args[++i];
+            else if (wrong.empty())
+                wrong = "--report без имени файла / without a file name";
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (wrong.empty()) {
+            wrong = "неизвестный параметр / unknown option: " + Printable(arg);
+        }
+    }
+    if (help) return Emit(out, err, "", kHelp);
+    if (!wrong.empty()) {
+        err << "course-results: " << wrong << "\n" << kUsage;
+        return 2;
+    }
+    if (formats > 1) {
+        err << "course-results: --csv, --excel и --report не сочетаются / do not go together\n" << kUsage;
+        return 2;
+    }
+    // A report never takes the place of a results file or a journal.
+    if (format == Format::Report && !report.empty() && !EndsWithHtml(report)) {
+        err << "course-results: имя отчёта должно кончаться на .html / the report's name must end in .html\n";
+        return 2;
+    }
+    if (paths.empty() || (format == Format::Report && report.empty())) {
+        err << kUsage;
+        return 2;
+    }
+
+    const ReadOutcome outcome = ReadResults(paths, format == Format::Report);
+    for (const Refusal& refusal : outcome.refusals)
+        err << Printable(refusal.path) << ": " << refusal.reason << "\n";
+    const int status = outcome.refusals.empty() ? 0 : 1;
+
+    if (format == Format::Report) {
+        const std::string failed = WriteWhole(report, FormatReport(outcome));
+        if (failed.empty()) return status;
+        err << "course-results: отчёт " << Printable(report) << " не записан: " << failed << "\n";
+        return kOutputFailed;
+    }
+    int failed = 0;
+    if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows));
+    if (format == Format::Csv) failed = Emit(out, err, "", FormatCsv(outcome.rows));
+    if (format == Format::Excel) failed = Emit(out, err, "\xEF\xBB\xBF", FormatCsv(outcome.rows, ';'));
+    if (failed != 0) return failed;
+    return status;
+}
+
+}  // namespace course

@@ -1,0 +1,433 @@
+"""A student robot for the course: registers, passes every test by the banks' answers and
+presses «Записать в файл», through the accessibility bus and the keyboard of a real X server.
+Used by course_scenarios.py.
+"""
+
+import os
+import resource
+import signal
+import subprocess
+import time
+
+import pyatspi
+
+# Generous: a sanitizer build on a loaded machine starts and answers slowly.
+STEP = float(os.environ.get("KVELT_A11Y_STEP", "30"))
+POLL = 0.05
+# The course drops presses that follow the press which hid a page by less than this
+# (forms/input_gate.h, kSettleMs is 250 ms): a press meant to count waits longer.
+SETTLE = 0.6
+SETTLE_MS = 250
+# A student's first click on a page comes this long after the click that answered the last.
+PAUSE = 0.45
+
+SURNAME, GROUP = "Иванов", "ИКТ-21"
+FILE = f"{SURNAME}-{GROUP}.txt"
+SECTIONS = ["Общая информация", "Физический уровень", "Канальный уровень", "Сетевой уровень"]
+FINAL = "Итоговый тест"
+WRITE = "Записать в файл"
+SUMMARY = "РЕЗУЛЬТАТЫ ПРОХОЖДЕНИЯ ТЕСТА"
+
+
+class Failure(Exception):
+    pass
+
+
+class Inconclusive(Failure):
+    """The machine was too slow for the situation to arise: worth another run."""
+
+
+def flat(s):
+    return " ".join((s or "").split())
+
+
+def children(acc):
+    try:
+        return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c is not None]
+    except Exception:
+        return []
+
+
+def showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def has(acc, state):
+    try:
+        return acc.getState().contains(state)
+    except Exception:
+        return False
+
+
+def descendants(acc):
+    found = []
+    for child in children(acc):
+        if showing(child):
+            found.append(child)
+            found.extend(descendants(child))
+    return found
+
+
+def text_of(acc):
+    try:
+        t = acc.queryText()
+        return t.getText(0, t.characterCount)
+    except NotImplementedError:
+        return acc.name
+
+
+def of_role(window, role):
+    return [c for c in descendants(window) if c.getRole() == role]
+
+
+def labels(window):
+    return [flat(text_of(c)) for c in of_role(window, pyatspi.ROLE_LABEL)]
+
+
+def button(window, name):
+    for b in of_role(window, pyatspi.ROLE_PUSH_BUTTON):
+        if flat(b.name) == name:
+            return b
+    return None
+
+
+def act(acc, *wanted):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for w in wanted:
+        if w in names:
+            action.doAction(names.index(w))
+            return
+    raise Failure(f"{acc.getRoleName()} {acc.name!r} offers the actions {names}, none of {list(wanted)}")
+
+
+class Course:
+    """The course program, started in `folder` as a student starts it, found on the bus by pid."""
+
+    def __init__(self, path, folder, env, shots, limit=None):
+        self.shots = shots
+        self.shot_no = 0
+        # The region is only what `env` says: nothing of the caller's LC_* or LANG is left. The
+        # results folder is named outright, so neither the caller's nor a machine's
+        # /etc/kvelt/kvelt.conf can send the file elsewhere.
+        full = {k: v for k, v in os.environ.items()
+                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
+        full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                    KVELT_RESULTS_DIR=os.path.abspath(folder), **env)
+
+        def limited():
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+        self.proc = subprocess.Popen([path], cwd=folder, env=full, stdin=subprocess.DEVNULL,
+                                     start_new_session=True, preexec_fn=limited)
+        self.app = self.wait(self._find_app, "the course on the accessibility bus", 3 * STEP)
+
+    def close(self):
+        if self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        self.proc.wait()
+
+    def _find_app(self):
+        for app in children(pyatspi.Registry.getDesktop(0)):
+            try:
+                if app.get_process_id() == self.proc.pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    def wait(self, probe, what, timeout=STEP):
+        deadline = time.monotonic() + timeout
+        while True:
+            if self.proc.poll() is not None:
+                code = self.proc.returncode
+                how = f"was killed by {signal.Signals(-code).name}" if code < 0 else f"ended with exit code {code}"
+                raise Failure(f"the course {how} while waiting for {what}")
+            try:
+                found = probe()
+            except Exception:  # the tree changed under the probe: look again
+                found = None
+            if found:
+                return found
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: not within {timeout:.0f} s.\n{self.visible()}")
+            time.sleep(POLL)
+
+    def windows(self):
+        return [w for w in children(self.app) if showing(w)]
+
+    def visible(self):
+        lines = ["Showing now:"]
+        for w in self.windows():
+            lines.append(f"  {w.getRoleName()} {w.name!r}")
+            for c in descendants(w):
+                if c.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX,
+                                   pyatspi.ROLE_TEXT):
+                    text = flat(text_of(c))
+                    lines.append(f"    {c.getRoleName()} {text if len(text) < 100 else text[:97] + '...'!r}")
+        return "\n".join(lines)
+
+    def window_with_button(self, name, what=None):
+        def probe():
+            for w in self.windows():
+                if button(w, name) is not None:
+                    return w
+            return None
+        return self.wait(probe, what or f"a window with the button {name!r}")
+
+    def press(self, window, name):
+        b = button(window, name)
+        if b is None:
+            raise Failure(f"no button {name!r} in window {window.name!r}.\n{self.visible()}")
+        if not has(b, pyatspi.STATE_ENABLED):
+            raise Failure(f"the button {name!r} is disabled")
+        act(b, "Press")
+
+    def gone(self, window, what):
+        self.wait(lambda: not showing(window), what)
+
+    def message_box(self):
+        """The modal box now showing: (window, its text)."""
+        def probe():
+            for w in self.windows():
+                if w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) and button(w, "OK") is not None:
+                    return w
+            return None
+        box = self.wait(probe, "a message box")
+        text = self.wait(lambda: " ".join(t for t in labels(box) if t), "the text of the message box")
+        return box, text
+
+    def dismiss(self, box):
+        self.press(box, "OK")
+        self.gone(box, "the message box closing after OK")
+
+    def screenshot(self, name):
+        if not self.shots:
+            return
+        self.shot_no += 1
+        path = os.path.join(self.shots, f"{self.shot_no:02d}-{name}.png")
+        subprocess.run(["import", "-window", "root", path], check=False, timeout=STEP,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def click(acc):
+    """A real mouse click in the middle of the control, through the X server."""
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1"], check=True, timeout=STEP)
+
+
+class Student:
+    """Answers through the accessibility bus, or with `hands` on the question pages as a
+    student does: mouse clicks on the boxes and on «Ответить», Latin answers typed on the keyboard."""
+
+    def __init__(self, course, answers, hands=False):
+        self.c = course
+        self.answers = answers
+        self.hands = hands
+        self.answered = 0.0  # when the last page was answered by a click
+        self.menu = None
+        self.spans = {}  # test -> (shortest, longest) seconds the course could have measured
+
+    def register(self):
+        reg = self.c.window_with_button("НАЧАТЬ")
+        edits = of_role(reg, pyatspi.ROLE_TEXT)
+        by_name = {flat(e.name): e for e in edits}
+        for name, text in (("ФАМИЛИЯ", SURNAME), ("ГРУППА", GROUP)):
+            if name not in by_name:
+                raise Failure(f"registration: no edit box {name!r} among {list(by_name)}")
+            by_name[name].queryEditableText().setTextContents(text)
+            self.c.wait(lambda: text_of(by_name[name]) == text, f"registration: {text!r} in {name!r}")
+        self.c.press(reg, "НАЧАТЬ")
+        self.menu = self.c.window_with_button(WRITE, "the main menu after НАЧАТЬ")
+        self.c.gone(reg, "the registration window closing")
+
+    # --- one question page ---------------------------------------------------
+
+    def page(self, test, number, what):
+        """The showing question page that reads "Номер вопроса:  N"."""
+        want = f"Номер вопроса: {number}"
+
+        def probe():
+            for w in self.c.windows():
+                if button(w, "Ответить") is not None and want in labels(w):
+                    return w
+            return None
+        return self.c.wait(probe, f"{what}: the question page number {number}")
+
+    def row_of(self, test, number, window):
+        shown = set(labels(window))
+        rows = [r for r in self.answers if r["test"] == test and flat(r["question"]) in shown]
+        if len(rows) > 1:  # two final pages ask the same question under different pictures
+            rows = [r for r in rows if r["number"] == number]
+        if len(rows) != 1:
+            raise Failure(f"test {test}, question {number}: {len(rows)} bank rows match the labels {sorted(shown)}")
+        return rows[0]
+
+    def answer(self, window, row):
+        if self.hands:  # a student reads the page before touching it
+            self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), f"{row['page']} active")
+            time.sleep(max(0.0, self.answered + PAUSE - time.monotonic()))
+        if row["kind"] == "choice":
+            boxes = of_role(window, pyatspi.ROLE_CHECK_BOX)
+            captions = [flat(b.name) for b in boxes]
+            if captions != [flat(o) for o in row["options"]]:
+                raise Failure(f"{row['page']}: the boxes read {captions}, the bank has {row['options']}")
+            for i, box in enumerate(boxes, start=1):
+                want = i in row["tick"]
+                if has(box, pyatspi.STATE_CHECKED) != want:
+                    if self.hands:
+                        click(box)
+                    else:
+                        act(box, "Toggle", "Press")
+                    self.c.wait(lambda: has(box, pyatspi.STATE_CHECKED) == want,
+                                f"{row['page']}: box {i} {'ticked' if want else 'cleared'}")
+        else:
+            edits = of_role(window, pyatspi.ROLE_TEXT)
+            if len(edits) != 1:
+                raise Failure(f"{row['page']}: {len(edits)} edit boxes, expected one")
+            edit = edits[0]
+            # xdotool types a letter missing from the keymap by remapping a key for an instant,
+            # and Qt drops some of those: Cyrillic answers go through the bus.
+            latin = [a for a in row["accepted"] if a.isascii() and a.isprintable()]
+            text = latin[0] if self.hands and latin else row["type"]
+            if self.hands and latin:
+                click(edit)
+                self.c.wait(lambda: has(edit, pyatspi.STATE_FOCUSED), f"{row['page']}: the edit box focused")
+                subprocess.run(["xdotool", "type", "--delay", "20", text], check=True, timeout=STEP)
+            else:
+                edit.queryEditableText().setTextContents(text)
+            self.c.wait(lambda: text_of(edit) == text, f"{row['page']}: {text!r} typed; the box holds "
+                        f"{text_of(edit)!r}")
+
+    def expect_counts(self, window, row, correct):
+        want = {f"Номер вопроса: {row['number']}", f"Верных ответов: {correct}",
+                f"Не верных ответов: {row['number'] - 1 - correct}"}
+        self.c.wait(lambda: want <= set(labels(window)),
+                    f"{row['page']}: the statistics {sorted(want)}")
+
+    # --- whole tests -----------------------------------------------------------
+
+    def run_test(self, test, storm_on=()):
+        """Answers the five (or fifteen) pages right; back on the main menu, checks the result."""
+        name = SECTIONS[test - 1] if test else FINAL
+        count = 5 if test else 15
+        start = time.monotonic()
+        if test:
+            self.c.press(self.menu, name)
+            theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
+            start = time.monotonic()
+            self.c.press(theory, "Перейти к тесту")
+        else:
+            self.c.press(self.menu, name)
+        first_shown = last_press = None
+        for number in range(1, count + 1):
+            window = self.page(test, number, name)
+            first_shown = first_shown or time.monotonic()
+            row = self.row_of(test, number, window)
+            self.expect_counts(window, row, number - 1)
+            self.answer(window, row)
+            last_press = time.monotonic()
+            if number in storm_on:
+                self.storm(window, test, number, number == count)
+                continue
+            if self.hands:
+                click(button(window, "Ответить"))
+                self.answered = time.monotonic()
+            else:
+                self.c.press(window, "Ответить")
+            self.c.gone(window, f"{row['page']} closing after Ответить")
+        self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
+        self.spans[test] = (last_press - first_shown, time.monotonic() - start)
+        result = f"Результат:{count}"
+        self.c.wait(lambda: self.result_beside(name) == result,
+                    f"{result!r} beside {name!r} on the main menu; it shows {self.result_beside(name)!r}")
+
+    def result_beside(self, caption):
+        """The result label on the row of the menu button: the two share their height on screen."""
+        def rows(acc):
+            box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return box.y, box.y + box.height
+        top, bottom = rows(button(self.menu, caption))
+        for label in of_role(self.menu, pyatspi.ROLE_LABEL):
+            text = flat(text_of(label))
+            if text.startswith("Результат:"):
+                y0, y1 = rows(label)
+                if y0 < bottom and top < y1:
+                    return text
+        return None
+
+    def storm(self, window, test, number, last):
+        """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one window on, to
+        the next page or, from the last, to the main menu."""
+        self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), "the question page active before the storm")
+        began = time.monotonic()
+        subprocess.run(["xdotool", "key", "--delay", "1"] + ["Return"] * 20, check=True, timeout=STEP)
+        burst = time.monotonic() - began
+        self.c.gone(window, "the stormed page closing")
+
+        def current():
+            shown = self.c.windows()
+            return shown[0] if len(shown) == 1 else None
+        self.c.wait(current, "one window after the storm")
+        time.sleep(SETTLE)  # the storm is over by now; the Tab below proves it
+        after = self.c.wait(current, "one window after the storm")
+        self.c.wait(lambda: has(after, pyatspi.STATE_ACTIVE), "the window after the storm active")
+        # Keys are handled in the order they were typed: once the Tab typed after the storm
+        # has moved the focus, nothing of the storm is left to come.
+        focus = [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)]
+        subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=STEP)
+        self.c.wait(lambda: [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)] != focus,
+                    "the focus moving on Tab after the storm")
+        if last:
+            want = "the main menu"
+            shown = [f"window with {[flat(b.name) for b in of_role(w, pyatspi.ROLE_PUSH_BUTTON)]}"
+                     for w in self.c.windows()]
+            moved_one = self.c.windows() == [self.menu]
+        else:
+            want = f"Номер вопроса: {number + 1}"
+            shown = [t for t in labels(after) if t.startswith("Номер вопроса:")]
+            moved_one = showing(after) and shown == [want]
+        if not moved_one:
+            verdict = (f"20 Enter presses on question {number} did not move exactly one window on: "
+                       f"it shows {shown}, expected {want!r}.\n{self.c.visible()}")
+            # A burst held up past the course's pause is a student pressing again, not a storm.
+            raise (Inconclusive if burst * 1000 >= SETTLE_MS else Failure)(verdict)
+        if not last:
+            self.expect_counts(after, self.row_of(test, number + 1, after), number)
+
+    def pass_everything(self):
+        for test in (1, 2, 3, 4, 0):
+            self.run_test(test)
+
+    def write(self):
+        """Presses «Записать в файл»; gives the text of the box it shows (dismissed)."""
+        self.c.wait(lambda: showing(self.menu), "the main menu before writing")
+        self.c.press(self.menu, WRITE)
+        box, text = self.c.message_box()
+        self.c.screenshot("written" if text == "Результат записан" else "error")
+        self.c.dismiss(box)
+        return text
+
+    def expect_written(self, text):
+        if text != "Результат записан":
+            raise Failure(f"writing the file: the box says {text!r}")
+        summary = self.c.wait(lambda: next((w for w in self.c.windows()
+                                            if SUMMARY in labels(w)), None),
+                              "the summary window after the results were written")
+        shown = labels(summary)
+        self.c.screenshot("summary")
+        for caption, score in zip(SECTIONS + [FINAL], [5, 5, 5, 5, 15]):
+            if f"{caption} Верных ответов: {score}" not in shown:
+                raise Failure(f"the summary lacks {caption!r} with {score}; it shows {shown}")
+        return shown
+
+    def expect_error(self, text, *words):
+        if not text.startswith(f"Не удалось записать файл «{FILE}»") or not all(w in text for w in words):
+            raise Failure(f"expected the error box about {FILE} ({', '.join(words)}), it says {text!r}")
+        self.c.wait(lambda: showing(self.menu), "the main menu staying after the error")
+        if any(SUMMARY in labels(w) for w in self.c.windows()):
+            raise Failure("the summary window came up after the error box")

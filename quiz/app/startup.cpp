@@ -1,0 +1,26 @@
+#include "quiz/app/startup.h"
+
+#include <unistd.h>
+
+#include "forms/runtime.h"
+
+namespace quiz {
+
+forms::Identity QuizIdentity() {
+    return {"ru.kvelt.quiz",
+            {":/quiz/icons/ru.kvelt.quiz-48.png", ":/quiz/icons/ru.kvelt.quiz-64.png",
+             ":/quiz/icons/ru.kvelt.quiz-128.png"}};
+}
+
+void EnterProgramFolder() {
+    // Should it fail, "Теория" looks in the folder the quiz was started from, as it always did.
+    if (chdir(forms::ExecutableDirectory().c_str()) != 0) return;
+}
+
+std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting) {
+    if (!setting.error.empty())
+        app.dialogs().Error(setting.error + "\nОценки не будут записаны в журнал; они видны на экране.");
+    return setting.path;
+}
+
+}  // namespace quiz

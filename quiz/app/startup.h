@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "forms/application.h"
+#include "forms/settings.h"
+
+namespace quiz {
+
+// The quiz to the desktop: ru.kvelt.quiz, with its icon.
+forms::Identity QuizIdentity();
+
+// The quiz works in the folder of its program, where its slide show lies: "Теория" hands the
+// shell the bare file name, wherever the quiz was started from.
+void EnterProgramFolder();
+
+// The folder for the journal of grades, or empty for none. An unreadable config file is
+// reported, and the quiz goes on without a journal: the grade stays on the screen.
+std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting);
+
+}  // namespace quiz
