@@ -1,0 +1,174 @@
+// The whole course-results command line over files the fuzzer writes into a folder of its
+// own: options, paths, folders, missing files, names taken from the surname and group inside.
+// Whatever comes, the reader ends with a status it documents, says every refusal in one line,
+// prints well-formed CSV, and leaves the files as they were.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "course/results/codec.h"
+#include "course/results/reader.h"
+#include "forms/runtime.h"
+#include "fuzz/fuzz_util.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxFiles = 8;
+constexpr std::size_t kMaxArgs = 16;
+constexpr std::size_t kMaxName = 100;
+
+fs::path g_folder;
+fs::path g_home;
+
+[[noreturn]] void Fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "fuzz_reader: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+void RemoveFolder() {
+    std::error_code ec;
+    fs::remove_all(g_folder, ec);
+}
+
+// Names stay in the folder: no slash, nothing but printable ASCII, never "." or "..".
+std::string SafeName(std::string name, std::size_t index) {
+    if (name.size() > kMaxName) name.resize(kMaxName);
+    for (char& c : name)
+        if (c == '/' || static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '_';
+    if (name.empty() || name == "." || name == "..") name = "f" + std::to_string(index) + ".txt";
+    return name;
+}
+
+// "*" names a file as the course would, from the surname and group it holds.
+std::string FileName(const std::string& wanted, const std::string& bytes, std::size_t index) {
+    if (wanted != "*") return SafeName(wanted, index);
+    const auto record = course::DecodeRecord(bytes, nullptr);
+    if (!record) return SafeName("", index);
+    std::string name = forms::FromCp1251(record->surname) + "-" + forms::FromCp1251(record->group) + ".txt";
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return name.size() > 200 ? SafeName("", index) : name;
+}
+
+std::string Sanitize(std::string word) {
+    for (char& c : word)
+        if (c == '/')
+            c = '_';
+        else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+            c = '?';
+    return word;
+}
+
+std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(g_folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory()) {
+            files[it->path().string() + "/"] = "";
+            continue;
+        }
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[it->path().string()] = bytes.str();
+    }
+    return files;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kvelt-fuzz-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a folder", pattern);
+    g_folder = pattern;
+    std::atexit(RemoveFolder);
+    g_home = fs::current_path();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const kvelt_fuzz::ReaderInput input =
+        kvelt_fuzz::Parse(std::string(reinterpret_cast<const char*>(data), size));
+
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(g_folder)) fs::remove_all(entry.path(), ec);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < input.files.size() && i < kMaxFiles; ++i) {
+        const auto& [wanted, bytes] = input.files[i];
+        // "sub/" puts the file in a subfolder, which reading the folder must pass over.
+        const bool nested = wanted.rfind("sub/", 0) == 0;
+        const std::string name = FileName(nested ? wanted.substr(4) : wanted, bytes, i);
+        const fs::path path = nested ? g_folder / "sub" / name : g_folder / name;
+        if (nested) fs::create_directories(g_folder / "sub", ec);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        names.push_back(nested ? "sub/" + name : name);
+    }
+
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (args.size() < kMaxArgs && start <= input.args.size()) {
+        const std::size_t end = std::min(input.args.find(' ', start), input.args.size());
+        const std::string word = input.args.substr(start, end - start);
+        start = end + 1;
+        if (word.size() == 2 && word[0] == '@' && word[1] >= '0' && word[1] <= '9') {
+            const auto n = static_cast<std::size_t>(word[1] - '0');
+            args.push_back(n < names.size() ? names[n] : "missing.txt");
+        } else if (word == "@D") {
+            args.push_back(g_folder.string());
+        } else if (word == "@S") {
+            args.push_back("sub");
+        } else if (word == "@M") {
+            args.push_back("missing.txt");
+        } else {
+            args.push_back(Sanitize(word));
+        }
+    }
+
+    const auto before = Snapshot();
+    std::ostringstream out, err;
+    // Relative paths resolve in the harness's folder; libFuzzer's own files stay where it was started.
+    fs::current_path(g_folder);
+    const int status = course::RunReader(args, out, err);
+    fs::current_path(g_home);
+    const std::string o = out.str(), e = err.str();
+
+    if (status < 0 || status > 2) Fail("undocumented exit status", std::to_string(status));
+    if (!kvelt_fuzz::ValidUtf8(o) || !kvelt_fuzz::ValidUtf8(e)) Fail("output is not UTF-8", o + e);
+    if (status == 0 && !e.empty()) Fail("status 0 with messages", e);
+    if (status != 0 && e.empty()) Fail("failure status without a message", std::to_string(status));
+    if (status == 2 && !o.empty()) Fail("usage error with output", o);
+    if (status == 1)
+        for (const std::string& line : Lines(e))
+            if (line.find(": ") == std::string::npos) Fail("refusal without path and reason", e);
+    if (Snapshot() != before) Fail("the reader changed the files it read", o);
+
+    static const std::string csvHeader = course::FormatCsv({});
+    if (status != 2 && o.rfind(csvHeader, 0) == 0) {
+        std::vector<std::vector<std::string>> records;
+        if (!kvelt_fuzz::ParseCsv(o, &records)) Fail("CSV malformed", o);
+        for (const auto& record : records)
+            if (record.size() != records[0].size()) Fail("CSV records of different lengths", o);
+    }
+    return 0;
+}
