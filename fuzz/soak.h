@@ -19,6 +19,7 @@ public:
     long runs = 0;
     long answers = 0;
     long files = 0;      // results files written and read back
+    long longTimes = 0;  // times of ten hours or more in them
     long abandoned = 0;  // quiz tests left by "Выход"
     long failedRuns = 0;
     std::map<std::string, long> failures;  // by invariant

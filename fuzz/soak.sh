@@ -34,8 +34,8 @@ for program in quiz course; do
     $1 == "sample" { if (samples++ < 10) sample[samples] = substr($0, 8); next }
     NF == 2 { sum[$1] += $2 }
     END {
-      printf "%s: %d runs, %d answers, %d results files read back, %d tests left by Выход, %.0f s (%.0f s of processes), %d runs with a broken invariant\n",
-        program, sum["runs"], sum["answers"], sum["files"], sum["abandoned"], wall, sum["seconds"], sum["failed_runs"]
+      printf "%s: %d runs, %d answers, %d results files read back (%d times of 10 h or more), %d tests left by Выход, %.0f s (%.0f s of processes), %d runs with a broken invariant\n",
+        program, sum["runs"], sum["answers"], sum["files"], sum["long_times"], sum["abandoned"], wall, sum["seconds"], sum["failed_runs"]
       for (f in fail) printf "  broken %d times: %s\n", fail[f], f
       for (i = 1; i <= samples && i <= 10; i++) printf "  %s\n", sample[i]
     }'

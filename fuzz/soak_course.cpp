@@ -47,6 +47,7 @@ public:
         course::CreateWindows(*course_);
         app_->MainForm()->Show();
         right_ = std::uniform_real_distribution<double>(0.45, 1.0)(g_);
+        slow_ = Coin(g_, 0.05);
         services_.clock->now = Uniform(g_, 40000, 60000) + Uniform(g_, 0, 86399) / 86400.0;
     }
 
@@ -54,9 +55,10 @@ public:
 
 private:
     std::vector<std::string> Visible() const { return app_->VisibleForms(); }
+    // A slow student (some runs) takes up to 90 minutes a question, so that tests of ten hours
+    // and more give eight-character times; a day is never reached.
     void Advance() {
-        long seconds = Uniform(g_, 1, 900);
-        if (Coin(g_, 0.01)) seconds += 3 * 3600;  // a long pause gives times of two-digit hours
+        long seconds = Uniform(g_, 1, slow_ ? 5400 : 900);
         services_.clock->now += static_cast<double>(seconds) / 86400.0;
         pause_ = seconds;
     }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<forms::Application> app_;
     std::unique_ptr<course::Course> course_;
     double right_ = 1;
+    bool slow_ = false;
     long pause_ = 0;
     std::array<Expected, 4> sections_{};
     Expected final_{};
@@ -235,6 +238,7 @@ void CourseRun::CheckFile(const std::string& name) {
         std::smatch m;
         const bool parsed = std::regex_match(record->times[i], m, time);
         tally_.Check(parsed, "file times in H:mm:ss", record->times[i]);
+        if (record->times[i].size() == 8) ++tally_.longTimes;
         if (!parsed) continue;
         const long seconds = std::stol(m[1]) * 3600 + std::stol(m[2]) * 60 + std::stol(m[3]);
         tally_.Check(std::labs(seconds - expected) <= 1, "file times are the time taken",

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("runs %ld\nanswers %ld\nfiles %ld\nabandoned %ld\nfailed_runs %ld\nseconds %.1f\n",
-                tally.runs, tally.answers, tally.files, tally.abandoned, tally.failedRuns, seconds);
+    std::printf(
+        "runs %ld\nanswers %ld\nfiles %ld\nlong_times %ld\nabandoned %ld\nfailed_runs %ld\nseconds %.1f\n",
+        tally.runs, tally.answers, tally.files, tally.longTimes, tally.abandoned, tally.failedRuns, seconds);
     for (const auto& [invariant, n] : tally.failures) std::printf("failure %ld %s\n", n, invariant.c_str());
     for (const std::string& sample : tally.samples) std::printf("sample %s\n", sample.c_str());
     return tally.failures.empty() ? 0 : 1;
