@@ -5,12 +5,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -31,9 +33,10 @@ constexpr std::size_t kMaxName = 100;
 
 fs::path g_folder;
 fs::path g_home;
+std::string g_call;  // the arguments and files of the input under way, for a finding's report
 
 [[noreturn]] void Fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "fuzz_reader: %s\n%s\n", what, detail.c_str());
+    std::fprintf(stderr, "fuzz_reader: %s\n%s\n%s\n", what, g_call.c_str(), detail.c_str());
     std::abort();
 }
 
@@ -95,6 +98,59 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// What the reader may touch: the files it reads stay as they were; only the report it is
+// asked for may appear, or replace a file that is not one of them.
+struct Expect {
+    fs::path report;
+    std::set<fs::path> read;
+};
+
+Expect Expectations(const std::vector<std::string>& args) {
+    Expect expect;
+    bool optionsEnd = false;
+    auto add = [&](const std::string& arg) {
+        const fs::path path = (g_folder / arg).lexically_normal();
+        std::error_code ec;
+        if (fs::is_directory(path, ec)) {
+            // A folder gives its results files, and the quiz's journal to a report.
+            for (const auto& entry : fs::directory_iterator(path, ec)) {
+                std::string name = entry.path().filename().string();
+                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (name == "quiz-journal.csv" ||
+                    (name.size() >= 4 && name.substr(name.size() - 4) == ".txt"))
+                    expect.read.insert(entry.path());
+            }
+        } else {
+            expect.read.insert(path);
+        }
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && arg == "--report") {
+            if (i + 1 < args.size()) expect.report = (g_folder / args[++i]).lexically_normal();
+        } else if (!optionsEnd && arg.rfind("--report=", 0) == 0) {
+            expect.report = (g_folder / arg.substr(9)).lexically_normal();
+        } else if (optionsEnd || arg.size() < 2 || arg[0] != '-') {
+            add(arg);
+        }
+    }
+    return expect;
+}
+
+void CheckFiles(const std::map<std::string, std::string>& before,
+                const std::map<std::string, std::string>& after, const Expect& expect) {
+    for (const auto& [path, bytes] : before) {
+        const auto now = after.find(path);
+        if (now == after.end()) Fail("the reader removed a file", path);
+        if (now->second != bytes && (fs::path(path) != expect.report || expect.read.count(path) > 0))
+            Fail("the reader changed a file it read", path);
+    }
+    for (const auto& [path, bytes] : after)
+        if (before.count(path) == 0 && fs::path(path) != expect.report) Fail("the reader left a file", path);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -145,6 +201,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    g_call = "course-results";
+    for (const std::string& arg : args) g_call += " '" + arg + "'";
+    for (const std::string& name : names) g_call += "\n  file " + name;
     const auto before = Snapshot();
     std::ostringstream out, err;
     // Relative paths resolve in the harness's folder; libFuzzer's own files stay where it was started.
@@ -153,20 +212,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::current_path(g_home);
     const std::string o = out.str(), e = err.str();
 
-    if (status < 0 || status > 2) Fail("undocumented exit status", std::to_string(status));
+    const Expect expect = Expectations(args);
+    if (status < 0 || status > (expect.report.empty() ? 2 : 3))
+        Fail("undocumented exit status", std::to_string(status));
     if (!kvelt_fuzz::ValidUtf8(o) || !kvelt_fuzz::ValidUtf8(e)) Fail("output is not UTF-8", o + e);
     if (status == 0 && !e.empty()) Fail("status 0 with messages", e);
     if (status != 0 && e.empty()) Fail("failure status without a message", std::to_string(status));
     if (status == 2 && !o.empty()) Fail("usage error with output", o);
-    if (status == 1)
+    if (status == 1 || status == 3)
         for (const std::string& line : Lines(e))
             if (line.find(": ") == std::string::npos) Fail("refusal without path and reason", e);
-    if (Snapshot() != before) Fail("the reader changed the files it read", o);
+    CheckFiles(before, Snapshot(), expect);
 
     static const std::string csvHeader = course::FormatCsv({});
-    if (status != 2 && o.rfind(csvHeader, 0) == 0) {
+    static const std::string bom = "\xEF\xBB\xBF";
+    const bool excel = o.rfind(bom, 0) == 0;
+    if (status != 2 && (excel || o.rfind(csvHeader, 0) == 0)) {
         std::vector<std::vector<std::string>> records;
-        if (!kvelt_fuzz::ParseCsv(o, &records)) Fail("CSV malformed", o);
+        if (!kvelt_fuzz::ParseCsv(excel ? o.substr(bom.size()) : o, &records, excel ? ';' : ','))
+            Fail("CSV malformed", o);
         for (const auto& record : records)
             if (record.size() != records[0].size()) Fail("CSV records of different lengths", o);
     }

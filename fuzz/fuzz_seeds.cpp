@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
         {"", {}},
         {"--excel @0", {{"*", files[0]}}},
         {"--report @D", {{"*", files[0]}, {"*", files[2]}}},
+        {"--report report.html @D", {{"*", files[0]}, {"report.html", "<p>"}}},
+        {"--report @0 @0 @1", {{"*", files[0]}, {"*", files[2]}}},
         {"@0 @0 - @D", {{"*", files[5]}, {"-", files[0]}}},
     };
     for (std::size_t i = 0; i < inputs.size(); ++i)

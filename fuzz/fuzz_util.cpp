@@ -49,7 +49,7 @@ std::size_t Width(const std::string& utf8) {
     return n;
 }
 
-bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* records) {
+bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* records, char separator) {
     records->clear();
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -73,13 +73,13 @@ bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* re
                     field += text[i++];
                 }
             } else {
-                while (i < n && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
+                while (i < n && text[i] != separator && text[i] != '\r' && text[i] != '\n') {
                     if (text[i] == '"') return false;
                     field += text[i++];
                 }
             }
             record.push_back(field);
-            if (i < n && text[i] == ',') {
+            if (i < n && text[i] == separator) {
                 ++i;
                 continue;
             }

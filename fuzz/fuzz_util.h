@@ -20,7 +20,7 @@ std::size_t Width(const std::string& utf8);
 
 // RFC 4180 records; false when the text is not CSV (an unbalanced quote, a bare CR or LF,
 // a quote inside an unquoted field, a last record without its CR LF).
-bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* records);
+bool ParseCsv(const std::string& text, std::vector<std::vector<std::string>>* records, char separator = ',');
 
 // The reader harness's input: an argument line, then files, each "name\n" and its bytes,
 // set apart by kFileMark. In the argument line "@N" is file N, "@D" the folder the files
