@@ -98,12 +98,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// What the reader may touch: the files it reads stay as they were; only the report it is
-// asked for may appear, or replace a file that is not one of them.
+// What the reader may touch: the results files and journals it reads stay as they were; only
+// the report it is asked for may appear, or replace another file (an earlier report).
 struct Expect {
     fs::path report;
     std::set<fs::path> read;
 };
+
+bool Kept(const fs::path& path) {
+    std::string name = path.filename().string();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto ends = [&](const char* tail) {
+        const std::string t = tail;
+        return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return ends(".txt") || ends(".csv");
+}
 
 Expect Expectations(const std::vector<std::string>& args) {
     Expect expect;
@@ -112,15 +122,9 @@ Expect Expectations(const std::vector<std::string>& args) {
         const fs::path path = (g_folder / arg).lexically_normal();
         std::error_code ec;
         if (fs::is_directory(path, ec)) {
-            // A folder gives its results files, and the quiz's journal to a report.
-            for (const auto& entry : fs::directory_iterator(path, ec)) {
-                std::string name = entry.path().filename().string();
-                for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (name == "quiz-journal.csv" ||
-                    (name.size() >= 4 && name.substr(name.size() - 4) == ".txt"))
-                    expect.read.insert(entry.path());
-            }
-        } else {
+            for (const auto& entry : fs::directory_iterator(path, ec))
+                if (Kept(entry.path())) expect.read.insert(entry.path());
+        } else if (Kept(path)) {
             expect.read.insert(path);
         }
     };
@@ -145,7 +149,7 @@ void CheckFiles(const std::map<std::string, std::string>& before,
         const auto now = after.find(path);
         if (now == after.end()) Fail("the reader removed a file", path);
         if (now->second != bytes && (fs::path(path) != expect.report || expect.read.count(path) > 0))
-            Fail("the reader changed a file it read", path);
+            Fail("the reader changed a file it read or was not asked to write", path);
     }
     for (const auto& [path, bytes] : after)
         if (before.count(path) == 0 && fs::path(path) != expect.report) Fail("the reader left a file", path);
