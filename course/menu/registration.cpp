@@ -3,6 +3,7 @@
 #include "course/app/course.h"
 #include "course/menu/main_menu.h"
 #include "course/results/record_sheet.h"
+#include "course/results/results_file.h"
 #include "course/tests/question_page.h"
 #include "forms/application.h"
 #include "forms/runtime.h"
@@ -63,6 +64,12 @@ void Registration::Button1Click() {
     state.Group = Edit2->Text();
     if (!RegistrationAccepted(state.Surname, state.Group)) {
         App().dialogs().Information(kRegistrationRefused);
+        return;
+    }
+    // The results file is named after the student: a name it cannot take would cost the
+    // whole course at the end, so it is refused before any work is done.
+    if (const std::string fault = ResultsNameFault(state.Surname, state.Group); !fault.empty()) {
+        App().dialogs().Information(fault);
         return;
     }
     Course::Go(*this, *course_.menu);

@@ -157,7 +157,9 @@ TEST_F(ResultsFile, RefusedNamesShowTheErrorBoxKeepTheMenuAndWriteNothing) {
         SCOPED_TRACE(surname);
         EXPECT_THROW(ResultsFileName(surname, "ИКТ-21"), forms::InOutError);
     }
-    Passed({5, 5, 5, 5}, 15, "Ива/нов");
+    // Registration refuses such a name; the save does not count on it.
+    Passed({5, 5, 5, 5}, 15);
+    course->state.Surname = "Ива/нов";
     ft::Click(*course->menu->Button7);
     ASSERT_EQ(services.dialogs->shown.size(), 1u);
     EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
