@@ -17,6 +17,8 @@ public:
     virtual void Plain(const std::string& text) = 0;
     // Question icon, title "Confirm", Yes and No; true for Yes.
     virtual bool Confirm(const std::string& text) = 0;
+    // Question icon, empty title, "Да" and "Нет" with "Нет" the default; true for "Да".
+    virtual bool Ask(const std::string& text) = 0;
     // The standard error box (a failed file operation, an unexpected error).
     virtual void Error(const std::string& text) = 0;
 };

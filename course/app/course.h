@@ -23,6 +23,9 @@ public:
 
     forms::Application& app;
     CourseState state;
+    // A test has ended since the results file was last written (or at all, before that):
+    // ending the program now would lose it.
+    bool resultsUnsaved = false;
 
     Registration* registration = nullptr;  // TNa4alo0, the main window
     MainMenu* menu = nullptr;              // TNa4alo

@@ -92,7 +92,11 @@ forms::Label& MainMenu::ResultLabel(int section) const {
     }
 }
 
-void MainMenu::FormClose(forms::CloseAction& /*action*/) {
+void MainMenu::FormClose(forms::CloseAction& action) {
+    if (course_.resultsUnsaved && !App().dialogs().Ask(kUnsavedResults)) {
+        action = forms::CloseAction::None;
+        return;
+    }
     course_.registration->Close();
 }
 

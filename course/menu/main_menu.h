@@ -45,6 +45,9 @@ private:
 inline constexpr const char* kFinalRefused =
     "Ваш результат слишком низкий. Необходимо пройти тесты минимум на 3 балла";
 
+inline constexpr const char* kUnsavedResults =
+    "Результаты тестов не записаны в файл и будут потеряны. Завершить работу с курсом?";
+
 // The section tests all passed with at least 3: the final test may start.
 bool FinalTestAllowed(const struct CourseState& state);
 

@@ -65,5 +65,57 @@ TEST_F(MainMenuTest, WritingTheFileBeforeThePassesIsRefused) {
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
 }
 
+struct Leaving {
+    const char* what;
+    bool testTaken;
+    std::deque<bool> answers;  // to the question, if one is asked
+    bool asked, ends;
+};
+
+class LeavingTheMenu : public CourseFixture, public ::testing::WithParamInterface<Leaving> {};
+
+// Closing the menu ends the program; with a test result not yet in a file, only after a Да.
+TEST_P(LeavingTheMenu, AsksFirstOnlyWhenAResultWouldBeLost) {
+    const Leaving& l = GetParam();
+    Register();
+    if (l.testTaken) RunSection(2, 1, 4);
+    ASSERT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+    services.dialogs->answers = l.answers;
+    ft::CloseByTitleBar(*course->menu);
+
+    if (l.asked) {
+        ASSERT_EQ(services.dialogs->shown.size(), 1u);
+        EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Ask);
+        EXPECT_EQ(services.dialogs->shown[0].text,
+                  "Результаты тестов не записаны в файл и будут потеряны. Завершить работу с курсом?");
+    } else {
+        EXPECT_TRUE(services.dialogs->shown.empty());
+    }
+    EXPECT_EQ(app->Terminated(), l.ends);
+    EXPECT_EQ(Visible(), l.ends ? std::vector<std::string>{} : std::vector<std::string>{"TNa4alo"});
+    if (!l.ends) {
+        EXPECT_EQ(course->menu->Label4->Caption(), "Результат:4");
+        EXPECT_EQ(course->state.Section(2).Score, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LeavingTheMenu,
+                         ::testing::Values(Leaving{"NoTestTaken", false, {}, false, true},
+                                           Leaving{"ResultAnsweredNo", true, {false}, true, false},
+                                           Leaving{"ResultBoxClosed", true, {}, true, false},
+                                           Leaving{"ResultAnsweredYes", true, {true}, true, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MainMenuTest, AfterANoTheQuestionComesAgainAndAYesEnds) {
+    Register();
+    RunSection(1, 0, 5);
+    services.dialogs->answers = {false, true};
+    ft::CloseByTitleBar(*course->menu);
+    EXPECT_FALSE(app->Terminated());
+    ft::CloseByTitleBar(*course->menu);
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_EQ(services.dialogs->shown.size(), 2u);
+}
+
 }  // namespace
 }  // namespace course::testing

@@ -76,6 +76,7 @@ void WriteResults(Course& course) {
     for (std::size_t i = 0; i < lines.size(); ++i) sheet.Set(static_cast<int>(i), lines[i]);
 
     sheet.SaveToFile(ResultsFileName(state.Surname, state.Group));
+    course.resultsUnsaved = false;
 
     app.dialogs().Information(kResultsWritten);
     course.summary->Fill();

@@ -267,6 +267,26 @@ TEST_P(ResultsFileFault, IsReportedAndLosesNothing) {
     fs::remove_all(elsewhere);
 }
 
+TEST_F(ResultsFile, AFailedSaveStillAsksBeforeTheMenuClosesAWrittenFileDoesNot) {
+    Register();
+    RunSection(3, 0, 4);
+    course->state.Group = "ИКТ/21";  // past the registration's check: the save refuses it
+    course->state.Sections = {SectionTest{.Score = 5}, {.Score = 5}, {.Score = 4}, {.Score = 5}};
+    course->state.FinalTest.Score = 12;
+    ft::Click(*course->menu->Button7);
+    ASSERT_EQ(services.dialogs->shown.size(), 1u);
+    EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
+    ft::CloseByTitleBar(*course->menu);
+    ASSERT_EQ(services.dialogs->shown.size(), 2u);
+    EXPECT_EQ(services.dialogs->shown[1].kind, ft::Box::Ask);
+    EXPECT_FALSE(app->Terminated());
+
+    course->state.Group = "ИКТ-21";
+    ft::Click(*course->menu->Button7);
+    EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
+    EXPECT_FALSE(course->resultsUnsaved);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, ResultsFileFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.what); });
 

@@ -128,6 +128,7 @@ void QuestionPage::Button1Click() {
         Course::Go(*this, course_.Page(row_.next));
         return;
     }
+    course_.resultsUnsaved = true;
     forms::Label& result = course_.menu->ResultLabel(counter_);
     const std::string text = "Результат:" + std::to_string(t.Score);
     if (finalTest) {

@@ -10,7 +10,15 @@
 namespace forms::testing {
 
 bool ScriptedDialogs::Confirm(const std::string& text) {
-    shown.push_back({Box::Confirm, text});
+    return Answer(Box::Confirm, text);
+}
+
+bool ScriptedDialogs::Ask(const std::string& text) {
+    return Answer(Box::Ask, text);
+}
+
+bool ScriptedDialogs::Answer(Box::Kind kind, const std::string& text) {
+    shown.push_back({kind, text});
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
@@ -61,8 +69,8 @@ void DoubleClick(Button& button) {
     QWidget* w = button.Widget();
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     const QPointF global = w->mapToGlobal(at);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                              QEvent::MouseButtonRelease}) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, global, Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(w, &event);

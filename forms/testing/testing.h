@@ -14,7 +14,7 @@
 namespace forms::testing {
 
 struct Box {
-    enum Kind { Information, Plain, Confirm, Error } kind;
+    enum Kind { Information, Plain, Confirm, Ask, Error } kind;
     std::string text;
 };
 
@@ -23,11 +23,15 @@ public:
     void Information(const std::string& text) override { shown.push_back({Box::Information, text}); }
     void Plain(const std::string& text) override { shown.push_back({Box::Plain, text}); }
     bool Confirm(const std::string& text) override;
+    bool Ask(const std::string& text) override;
     void Error(const std::string& text) override { shown.push_back({Box::Error, text}); }
 
     std::vector<Box> shown;
-    // Answers for the next confirmation boxes; with none left a box is answered No.
+    // Answers for the next confirmation and question boxes; with none left a box is answered No.
     std::deque<bool> answers;
+
+private:
+    bool Answer(Box::Kind kind, const std::string& text);
 };
 
 class SettableClock : public Clock {
