@@ -39,6 +39,9 @@ void EnsureQt(const Identity& identity) {
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
     static QApplication* app = new QApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt puts the display name, or else the program's name, in a title bar whose title is
+    // empty; the windows and boxes with an empty title must show nothing there.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     InstallInputGate();
     if (!identity.name.empty()) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));

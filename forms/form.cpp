@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QWindow>
 #include <utility>
 
 #include "forms/application.h"
@@ -115,7 +116,7 @@ void Form::Show() {
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
         for (const auto& c : controls_) c->Realize();
-        widget_->move(left_, top_);
+        Place();
         widget_->show();
     }
     widget_->raise();
@@ -131,8 +132,8 @@ void Form::Hide() {
         return;
     }
     if (widget_->isVisible()) {
-        left_ = widget_->x();
-        top_ = widget_->y();
+        left_ = Left();
+        top_ = Top();
         NoteWindowHidden();
     }
     widget_->hide();
@@ -170,11 +171,37 @@ bool Form::TakesInput() const {
 
 int Form::Left() const {
     Create();
-    return widget_->isVisible() ? widget_->x() : left_;
+    if (!widget_->isVisible()) return left_;
+    LearnFrame();
+    return widget_->geometry().x() - frame_.left;
 }
 int Form::Top() const {
     Create();
-    return widget_->isVisible() ? widget_->y() : top_;
+    if (!widget_->isVisible()) return top_;
+    LearnFrame();
+    return widget_->geometry().y() - frame_.top;
+}
+
+// Qt's own idea of a window's frame (QWidget::pos) lags: it is taken at the last move
+// event, which under some window managers comes before the frame exists, and it is
+// dropped when the window hides. The window manager's account of the frame is asked
+// afresh each time, and the last one seen is kept for the next showing.
+void Form::LearnFrame() const {
+    const QWindow* window = widget_->windowHandle();
+    if (window == nullptr) return;
+    const QMargins m = window->frameMargins();
+    if (m.isNull()) return;
+    frame_ = {m.left(), m.top(), true};
+}
+
+void Form::Place() {
+    if (frame_.known) {
+        // The outer corner less the frame is where the client area goes.
+        widget_->setGeometry(QRect(QPoint(left_ + frame_.left, top_ + frame_.top), widget_->size()));
+    } else {
+        // Shown for the first time: Qt asks the window manager to put the frame there.
+        widget_->move(left_, top_);
+    }
 }
 int Form::Width() const {
     Create();
@@ -195,16 +222,16 @@ int Form::ClientHeight() const {
 
 void Form::SetLeft(int left) {
     Create();
-    left_ = left;
     top_ = Top();
-    widget_->move(left_, top_);
+    left_ = left;
+    if (widget_->isVisible()) Place();
 }
 
 void Form::SetTop(int top) {
     Create();
     left_ = Left();
     top_ = top;
-    widget_->move(left_, top_);
+    if (widget_->isVisible()) Place();
 }
 
 void Form::SetBounds(int left, int top, int width, int height) {
@@ -213,8 +240,8 @@ void Form::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    widget_->move(left_, top_);
     ApplyGeometry();
+    if (widget_->isVisible()) Place();
 }
 
 void Form::SetClientSize(int width, int height) {
@@ -237,7 +264,7 @@ void Form::ApplyGeometry() {
 
 void Form::Moved() {
     if (movable_ || !widget_->isVisible()) return;
-    if (widget_->x() != left_ || widget_->y() != top_) widget_->move(left_, top_);
+    if (Left() != left_ || Top() != top_) Place();
 }
 
 void Form::SetCaption(const std::string& caption) {
@@ -307,7 +334,9 @@ void Form::SetMovable(bool movable) {
 }
 
 void Form::ApplyFlags() {
-    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // A dialog frame is the window manager's dialog type (_NET_WM_WINDOW_TYPE_DIALOG under X11).
+    Qt::WindowFlags flags = (border_ == BorderStyle::Dialog ? Qt::Dialog : Qt::Window) |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (systemMenu_) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         if (border_ != BorderStyle::Dialog) flags |= Qt::WindowMinimizeButtonHint;

@@ -121,6 +121,9 @@ private:
     void Keep(std::unique_ptr<Control> control);
     void ApplyFlags();
     void ApplyGeometry();
+    void LearnFrame() const;
+    // Puts the window's outer corner at left_, top_.
+    void Place();
     // From the widget: a close request (title bar, Alt+F4, Close()).
     bool CloseRequested();
     void Moved();
@@ -136,6 +139,13 @@ private:
     bool systemMenu_ = true;
     bool movable_ = true;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    // The frame the window manager drew around this window when last seen: the client
+    // area's offset from the outer corner.
+    struct SeenFrame {
+        int left = 0, top = 0;
+        bool known = false;
+    };
+    mutable SeenFrame frame_;
     bool closing_ = false;
 };
 
