@@ -102,4 +102,13 @@ void RadioButton::SetChecked(bool on) {
 bool RadioButton::Checked() const {
     return radio_->isChecked();
 }
+
+void RadioButton::FillWithIndicator() {
+    // Qt's own indicator is smaller than the control and takes only its own square for
+    // clicks and for the accessibility rectangle.
+    radio_->setStyleSheet(QStringLiteral("QRadioButton::indicator { width: %1px; height: %2px; }"
+                                         "QRadioButton { spacing: 0; }")
+                              .arg(radio_->width())
+                              .arg(radio_->height()));
+}
 }  // namespace forms

@@ -155,6 +155,9 @@ public:
     // Selecting one clears its siblings; clearing leaves every sibling clear.
     void SetChecked(bool on);
     bool Checked() const;
+    // For a button without a caption: the indicator fills the control's bounds, so that
+    // a click anywhere in them selects it and a screen reader finds it there.
+    void FillWithIndicator();
 
 private:
     QRadioButton* radio_;

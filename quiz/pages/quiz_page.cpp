@@ -201,8 +201,9 @@ void QuizPage::AddChoices(int questionBottom) {
 
     for (std::size_t i = 0; i < options.size(); ++i) {
         const int top = row_.choices[i].top >= 0 ? row_.choices[i].top : places.tops[i];
-        // A bare indicator ends where its picture begins, at 32.
-        options[i]->SetBounds(kMargin, top, pictures ? kOptionHeight - 1 : optionWidth, kOptionHeight);
+        // A bare indicator, 17 x 17 as the table gives it, beside its picture at 32.
+        options[i]->SetBounds(kMargin, top, pictures ? kOptionHeight : optionWidth, kOptionHeight);
+        if (pictures) static_cast<forms::RadioButton*>(options[i])->FillWithIndicator();
         if (continuations[i]) continuations[i]->SetPosition(kMargin + kIndent, top + kContinuation);
     }
 
