@@ -1,9 +1,12 @@
-"""Walks the course and the quiz through the accessibility bus, by accessible names alone.
+"""Walks the course and the quiz through the accessibility bus, by accessible names alone,
+and checks from the X server what the window manager shows of their windows.
 
-Run by run.sh inside a private X server and D-Bus session:
-    /usr/bin/python3 walk.py COURSE QUIZ
+Run by run.sh inside a private X server with a window manager and a D-Bus session:
+    /usr/bin/python3 walk.py COURSE QUIZ LISTED_QUIZ
 Every control the walk finds, and every control of each window it passes, must have a
-name a screen reader can announce and the role that matches what it is.
+name a screen reader can announce and the role that matches what it is. Every window and
+message box must carry the title it is given, and nothing more ("kvelt" where a title is
+empty is a fault).
 """
 
 import os
@@ -13,6 +16,8 @@ import sys
 import time
 
 import pyatspi
+
+import x11
 
 # Generous: a sanitizer build on two cores starts slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "20"))
@@ -25,6 +30,7 @@ RADIO_BUTTON = pyatspi.ROLE_RADIO_BUTTON
 TEXT = pyatspi.ROLE_TEXT
 LABEL = pyatspi.ROLE_LABEL
 FRAME = pyatspi.ROLE_FRAME
+ALERT = pyatspi.ROLE_ALERT
 # What a student reads or sets; each must carry a name.
 AUDITED = {PUSH_BUTTON, CHECK_BOX, RADIO_BUTTON, TEXT, LABEL}
 
@@ -34,7 +40,7 @@ class WalkError(Exception):
 
 
 ROLE_NAMES = {PUSH_BUTTON: "push button", CHECK_BOX: "check box", RADIO_BUTTON: "radio button",
-              TEXT: "edit box", LABEL: "label", FRAME: "frame"}
+              TEXT: "edit box", LABEL: "label", FRAME: "frame", ALERT: "message box"}
 
 
 def role_name(role):
@@ -93,9 +99,10 @@ def flat(s):
 class Program:
     """A program under test: started in its own process group, found on the bus by its pid."""
 
-    def __init__(self, title, path, cwd=None):
+    def __init__(self, title, path, *args, cwd=None):
         self.title = title
         self.path = path
+        self.args = list(args)
         self.cwd = cwd or os.path.dirname(path)
         self.proc = None
         self.app = None
@@ -105,7 +112,7 @@ class Program:
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
         # The quiz opens its slide show from the current folder, as when started beside it.
-        self.proc = subprocess.Popen([self.path], cwd=self.cwd, env=env,
+        self.proc = subprocess.Popen([self.path, *self.args], cwd=self.cwd, env=env,
                                      stdin=subprocess.DEVNULL, start_new_session=True)
         self.app = self.wait(self._find_app, f"{self.title}: the program on the accessibility bus", START)
         return self
@@ -225,14 +232,85 @@ def has_state(acc, state):
     return acc.getState().contains(state)
 
 
+def extents(acc):
+    e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def click(prog, acc):
+    """A click with the mouse in the middle of the control, where the student would click."""
+    x, y, w, h = extents(acc)
+    x11.click_at(x + w // 2, y + h // 2)
+
+
+def x_window(prog, window):
+    """The X window that shows an accessible window: the one whose client area it covers."""
+    def probe():
+        rect = extents(window)
+        for wid in x11.visible_windows(prog.proc.pid):
+            xw = x11.Window(wid)
+            if xw.client == rect:
+                return xw
+        return None
+    return prog.wait(probe, f"{prog.title}: the X window of {describe(window)}")
+
+
+def expect_title(prog, window, title, what):
+    """The title bar says exactly `title`: an empty one is empty, not the program's name."""
+    xw = x_window(prog, window)
+    if any(t != title for t in xw.titles()):
+        raise WalkError(f"{prog.title}: {what} carries the titles {xw.titles()}, expected {title!r}\n"
+                        f"{xw.describe()}")
+    return xw
+
+
+def message_box(prog, text):
+    """The showing message box whose text begins with `text`."""
+    def probe():
+        for w in prog.windows():
+            if w.getRole() != ALERT:
+                continue
+            # Named by its title, or by its text when the title is empty.
+            texts = [w.name] + [shown(c) or "" for c in descendants(w) if c.getRole() == LABEL]
+            if any(flat(t).startswith(flat(text)) for t in texts):
+                return w
+        return None
+    return prog.wait(probe, f"{prog.title}: a message box saying {text!r}")
+
+
+def gone(prog, window, what):
+    prog.wait(lambda: not showing(window), f"{prog.title}: {what} closing")
+
+
 # --- the course -------------------------------------------------------------
+
+NAME_REFUSED = "Фамилия и группа не могут содержать символы / \\ : * ? \" < > |"
+UNSAVED = "Результаты тестов не записаны в файл и будут потеряны. Завершить работу с курсом?"
+
 
 def course_registration_by_names(prog):
     reg = prog.window_with("НАЧАТЬ", PUSH_BUTTON)
     prog.audit(reg, "KVELT")
-    type_into(prog, control(prog, reg, "ФАМИЛИЯ", TEXT), "Иванов")
-    type_into(prog, control(prog, reg, "ГРУППА", TEXT), "ИКТ-21")
-    press(prog, control(prog, reg, "НАЧАТЬ", PUSH_BUTTON))
+    expect_title(prog, reg, "KVELT", "the registration window")
+    surname = control(prog, reg, "ФАМИЛИЯ", TEXT)
+    group = control(prog, reg, "ГРУППА", TEXT)
+    start = control(prog, reg, "НАЧАТЬ", PUSH_BUTTON)
+
+    # A group the results file could not be named after is refused before any work is done.
+    type_into(prog, surname, "Иванов")
+    type_into(prog, group, "ИКТ-21/1")
+    click(prog, start)
+    box = message_box(prog, NAME_REFUSED)
+    expect_title(prog, box, "", "the box refusing the group 'ИКТ-21/1'")
+    press(prog, control(prog, box, "OK", PUSH_BUTTON))
+    gone(prog, box, "the refusal box after OK")
+    if not showing(reg):
+        raise WalkError("course: the registration window closed after a refused group")
+    expect_text(prog, surname, "Иванов")
+    expect_text(prog, group, "ИКТ-21/1")
+
+    type_into(prog, group, "ИКТ-21")
+    press(prog, start)
     return reg
 
 
@@ -242,6 +320,7 @@ def course_walk(path):
         menu = prog.window_with("Общая информация", PUSH_BUTTON)
         prog.wait(lambda: not showing(reg), "course: the registration window closing after НАЧАТЬ")
         prog.audit(menu, "KVELT")
+        expect_title(prog, menu, "KVELT", "the main menu")
         press(prog, control(prog, menu, "Общая информация", PUSH_BUTTON))
 
         # The page view (read-only, a label to Qt) is named after the page it shows: the
@@ -255,13 +334,48 @@ def course_walk(path):
 
         page = prog.window_with("Номер вопроса:  1", LABEL)
         prog.audit(page, "KVELT")
+        for number in range(2, 6):
+            answer_course_page(prog, page)
+            press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
+            following = prog.window_with(f"Номер вопроса:  {number}", LABEL)
+            prog.audit(following, "KVELT")
+            if showing(page):
+                raise WalkError("course: the answered question page is still showing")
+            page = following
         answer_course_page(prog, page)
         press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
-        following = prog.window_with("Номер вопроса:  2", LABEL)
-        prog.audit(following, "KVELT")
-        if showing(page):
-            raise WalkError("course: the answered question page is still showing")
-    print("course: registration, main menu, theory, question page: passed")
+        menu = prog.window_with("Общая информация", PUSH_BUTTON)
+        prog.wait(lambda: any(c.getRole() == LABEL and (shown(c) or "").startswith("Результат:")
+                              for c in descendants(menu)), "course: the section's result on the main menu")
+        course_leaving(prog, menu)
+    print("course: registration with a refused group, main menu, theory, a section test, "
+          "the question before closing: passed")
+
+
+def course_leaving(prog, menu):
+    """With a result not in a file, closing the menu asks first; Нет is the default."""
+    xw = x_window(prog, menu)
+    for answer in ("Return", "Да"):
+        x11.activate(xw)
+        prog.wait(lambda: has_state(menu, pyatspi.STATE_ACTIVE), "course: the main menu active")
+        x11.keys("alt+F4")  # openbox closes the active window
+        box = message_box(prog, UNSAVED)
+        expect_title(prog, box, "", "the question before closing")
+        yes = control(prog, box, "Да", PUSH_BUTTON)
+        no = control(prog, box, "Нет", PUSH_BUTTON)
+        if answer == "Return":
+            prog.wait(lambda: has_state(no, pyatspi.STATE_FOCUSED), "course: the focus on Нет in the question")
+            x11.keys("Return")
+            gone(prog, box, "the question after Enter")
+            if not showing(menu):
+                raise WalkError("course: Enter on the question before closing closed the main menu")
+        else:
+            press(prog, yes)
+            deadline = time.monotonic() + STEP
+            while prog.proc.poll() is None:
+                if time.monotonic() > deadline:
+                    raise WalkError(f"course: Да to the question did not end the program.\n{prog.visible()}")
+                time.sleep(POLL)
 
 
 def question_of(window):
@@ -328,17 +442,28 @@ def course_keyboard(path):
 
 # --- the quiz ----------------------------------------------------------------
 
+QUIZ_REFUSED = "Введите фамилию и группу."
+EXIT_QUESTION = "Вы уверены, что хотите выйти? Результат теста будет аннулирован."
+
+
 def quiz_walk(path):
     with Program("quiz", path) as prog:
         main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
+        expect_title(prog, main, "", "the main window")
         press(prog, control(prog, main, "Регистрация. Тест", PUSH_BUTTON))
 
         reg = prog.window_with("Тест", PUSH_BUTTON)
         prog.audit(reg, "Регистрация")
+        expect_title(prog, reg, "Регистрация", "the registration window")
+        prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "quiz: the registration window active")
+        click(prog, control(prog, reg, "Тест", PUSH_BUTTON))
+        box = message_box(prog, QUIZ_REFUSED)
+        expect_title(prog, box, "", "the box refusing an empty registration")
+        press(prog, control(prog, box, "OK", PUSH_BUTTON))
+        gone(prog, box, "the refusal box after OK")
+
         group = control(prog, reg, "Группа:", TEXT)
         surname = control(prog, reg, "Фамилия:", TEXT)
-        # Activation empties both boxes: type only once the window has it.
-        prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "quiz: the registration window active")
         type_into(prog, group, "ИКТ-21")
         type_into(prog, surname, "Иванов")
         press(prog, control(prog, reg, "Тест", PUSH_BUTTON))
@@ -346,13 +471,24 @@ def quiz_walk(path):
         page = prog.window_with("Ответить", PUSH_BUTTON)
         if showing(reg):
             prog.wait(lambda: not showing(reg), "quiz: the registration window closing after Тест")
+        expect_title(prog, page, "", "a question window")
         check_footer(prog, page, 0)
         answer_quiz_page(prog, page)
         press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
         prog.wait(lambda: not showing(page), "quiz: the answered question window closing after Ответить")
         following = prog.window_with("Ответить", PUSH_BUTTON)
+        expect_title(prog, following, "", "a question window")
         check_footer(prog, following, 1)
-    print("quiz: registration and one question: passed")
+
+        # "Выход" asks in the class library's box, titled "Confirm"; No stays.
+        click(prog, control(prog, following, "Выход", PUSH_BUTTON))
+        box = message_box(prog, EXIT_QUESTION)
+        expect_title(prog, box, "Confirm", "the exit confirmation")
+        x11.keys("Return")
+        gone(prog, box, "the exit confirmation after Enter (No)")
+        if not showing(following):
+            raise WalkError("quiz: No to the exit confirmation left the question window")
+    print("quiz: titles, the refused registration, one question, the exit confirmation: passed")
 
 
 def check_footer(prog, page, asked):
@@ -388,11 +524,13 @@ def answer_quiz_page(prog, page):
 
 
 def main():
-    course, quiz = sys.argv[1:3]
+    course, quiz, listed_quiz = sys.argv[1:4]
+    import places  # the quiz with listed draws: frames and places of its windows
     try:
         course_walk(course)
         course_keyboard(course)
         quiz_walk(quiz)
+        places.walk(listed_quiz)
     except WalkError as e:
         print(f"FAILED: {e}", file=sys.stderr)
         return 1
@@ -400,4 +538,6 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    # Run as the module `walk`, which the other modules import: one WalkError for all.
+    import walk
+    sys.exit(walk.main())

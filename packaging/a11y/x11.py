@@ -1,0 +1,106 @@
+"""What the X server and the window manager know of a program's windows, read with xprop,
+xwininfo and xdotool: titles, window types, classes, frames and where the frames stand."""
+
+import re
+import subprocess
+import time
+
+TIMEOUT = 20
+
+
+class XError(Exception):
+    pass
+
+
+def run(*args):
+    done = subprocess.run(list(args), capture_output=True, text=True, timeout=TIMEOUT)
+    return done.stdout if done.returncode == 0 else ""
+
+
+def visible_windows(pid):
+    """The program's mapped top-level windows, as the window manager manages them."""
+    out = run("xdotool", "search", "--onlyvisible", "--pid", str(pid))
+    return [int(w) for w in out.split()]
+
+
+def _unescape(text):
+    # xprop writes bytes it takes for unprintable as octal escapes.
+    raw = re.sub(rb"\\([0-7]{3})", lambda m: bytes([int(m.group(1), 8)]), text.encode("utf-8"))
+    return raw.decode("utf-8", "replace").replace('\\"', '"')
+
+
+def _strings(value):
+    return [_unescape(s) for s in re.findall(r'"((?:[^"\\]|\\.)*)"', value)]
+
+
+class Window:
+    """One top-level window as the X server holds it now."""
+
+    def __init__(self, wid):
+        self.id = wid
+        out = run("xprop", "-id", str(wid), "-notype", "_NET_WM_NAME", "WM_NAME", "_NET_WM_WINDOW_TYPE",
+                  "_NET_FRAME_EXTENTS", "WM_CLASS", "WM_TRANSIENT_FOR")
+        props = {}
+        for line in out.splitlines():
+            m = re.match(r"(\w+)\s*=\s*(.*)", line)
+            if m:
+                props[m.group(1)] = m.group(2)
+        names = _strings(props.get("_NET_WM_NAME", "")) or _strings(props.get("WM_NAME", ""))
+        # Both are kept: a window manager shows _NET_WM_NAME, an older one WM_NAME.
+        self.net_name = (_strings(props["_NET_WM_NAME"]) or [""])[0] if "_NET_WM_NAME" in props else None
+        self.wm_name = (_strings(props["WM_NAME"]) or [""])[0] if "WM_NAME" in props else None
+        self.name = names[0] if names else ""
+        self.types = [t.strip() for t in props.get("_NET_WM_WINDOW_TYPE", "").split(",") if t.strip()]
+        self.wm_class = _strings(props.get("WM_CLASS", ""))
+        extents = [int(v) for v in re.findall(r"\d+", props.get("_NET_FRAME_EXTENTS", ""))]
+        self.extents = tuple(extents) if len(extents) == 4 else None  # left, right, top, bottom
+        info = run("xwininfo", "-id", str(wid))
+
+        def field(label):
+            m = re.search(label + r":\s*(-?\d+)", info)
+            if not m:
+                raise XError(f"xwininfo tells no {label} of window {wid}")
+            return int(m.group(1))
+        self.client = (field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                       field("Width"), field("Height"))
+
+    @property
+    def frame(self):
+        """The outer corner of the frame the window manager drew, in screen pixels."""
+        left, _, top, _ = self.extents or (0, 0, 0, 0)
+        return self.client[0] - left, self.client[1] - top
+
+    def titles(self):
+        """Every title the window carries, for a check that none says more than it should."""
+        return [t for t in (self.net_name, self.wm_name) if t is not None]
+
+    def describe(self):
+        return (f"window 0x{self.id:x} titled {self.name!r}, type {','.join(self.types) or '-'}, "
+                f"frame at {self.frame}, client {self.client}")
+
+
+def drag(window, dx, dy):
+    """Drags the window by its title bar, as a student does with the mouse."""
+    left, top = window.frame
+    grip_x = left + window.client[2] // 2
+    grip_y = top + max(3, (window.extents[2] if window.extents else 6) // 2)
+    run("xdotool", "mousemove", str(grip_x), str(grip_y))
+    run("xdotool", "mousedown", "1")
+    for step in range(1, 5):
+        time.sleep(0.05)
+        run("xdotool", "mousemove", str(grip_x + dx * step // 4), str(grip_y + dy * step // 4))
+    time.sleep(0.05)
+    run("xdotool", "mouseup", "1")
+
+
+def click_at(x, y):
+    run("xdotool", "mousemove", str(x), str(y))
+    run("xdotool", "click", "1")
+
+
+def activate(window):
+    run("xdotool", "windowactivate", "--sync", str(window.id))
+
+
+def keys(*names):
+    run("xdotool", "key", "--clearmodifiers", *names)
