@@ -1,6 +1,7 @@
 #include "quiz/pages/quiz_page.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 #include "forms/controls.h"
@@ -22,6 +23,11 @@ constexpr int kContinuation = 17;  // a caption's second line, below the caption
 constexpr int kBoxMinHeight = 193, kBoxMaxHeight = 286;
 constexpr int kGroupMinHeight = 97, kGroupMaxHeight = 265, kItemStep = 28;
 constexpr int kIndent = 19;  // a continuation starts under the caption's text, past the indicator
+constexpr int kBorder = 2;   // the group box's frame, inside its width
+// The captions were broken by hand for "MS Sans Serif", narrower than the faces that stand
+// in for it here at the same size. A window whose captions would not fit at the window
+// font's 11 pixels takes 10 for its options: there the stand-in is about as wide.
+constexpr int kNarrowOptionPixels = 10;
 constexpr char kOptionsCaption[] = "Варианты ответа:";
 
 forms::Font QuestionFont(int pixels) {
@@ -54,18 +60,19 @@ ChoicePlaces PlaceChoices(int questionBottom, const std::vector<int>& blocks,
     return places;
 }
 
-// Captions were broken by hand for a narrower face than ours: words that do not
-// fit move to the continuation line, which is where the hand-broken ones go.
-template <class Option>
-std::string FitCaption(Option& option, const std::string& caption, int width) {
-    option.SetCaption(caption);
+// A caption the table gives on one line wraps only when it does not fit at all, at the
+// last blank that fits; the words after it go on in the line below.
+std::string FitCaption(const forms::Control& option,
+                       const std::function<void(const std::string&)>& setCaption, const std::string& caption,
+                       int width) {
+    setCaption(caption);
     if (option.PreferredWidth() <= width) return "";
     for (std::size_t cut = caption.rfind(' '); cut != std::string::npos && cut > 0;
          cut = caption.rfind(' ', cut - 1)) {
-        option.SetCaption(caption.substr(0, cut));
+        setCaption(caption.substr(0, cut));
         if (option.PreferredWidth() <= width) return caption.substr(cut + 1);
     }
-    option.SetCaption(caption);
+    setCaption(caption);
     return "";
 }
 
@@ -148,33 +155,47 @@ void QuizPage::AddChoices(int questionBottom) {
     const bool placed = row_.groupBox.width > 0;
     const int boxLeft = placed ? row_.groupBox.left : kMargin;
     const int boxWidth = placed ? row_.groupBox.width : kAreaWidth;
-    const int optionWidth = boxWidth - kMargin - kGap;
+    // An option reaches the box's inner edge.
+    const int optionWidth = boxWidth - kMargin - kBorder;
 
     const bool radio = row_.kind != Kind::CheckChoice;
     const bool pictures = row_.kind == Kind::PictureChoice;
     std::vector<forms::Control*> options;
-    std::vector<forms::Label*> continuations;
-    std::vector<int> blocks;
+    std::vector<std::function<void(const std::string&)>> setCaptions;
+    bool tooWide = false;
     for (const Choice& choice : row_.choices) {
-        forms::Control* option = nullptr;
-        std::string tail;
         if (radio) {
             auto& button = Add<forms::RadioButton>("RadioButton" + std::to_string(choice.number), &box);
-            tail = FitCaption(button, choice.caption, optionWidth);
             radios_.push_back(&button);
-            option = &button;
+            options.push_back(&button);
+            setCaptions.emplace_back([&button](const std::string& c) { button.SetCaption(c); });
         } else {
             auto& check = Add<forms::CheckBox>("CheckBox" + std::to_string(choice.number), &box);
-            tail = FitCaption(check, choice.caption, optionWidth);
             checks_.push_back(&check);
-            option = &check;
+            options.push_back(&check);
+            setCaptions.emplace_back([&check](const std::string& c) { check.SetCaption(c); });
         }
-        const std::string rest = tail.empty()                  ? choice.continuation
-                                 : choice.continuation.empty() ? tail
-                                                               : tail + " " + choice.continuation;
+        setCaptions.back()(choice.caption);
+        tooWide = tooWide || options.back()->PreferredWidth() > optionWidth;
+    }
+    const forms::Font optionFont{.pixels = kNarrowOptionPixels};
+    if (tooWide)
+        for (forms::Control* option : options) option->SetFont(optionFont);
+
+    std::vector<forms::Label*> continuations;
+    std::vector<int> blocks;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const Choice& choice = row_.choices[i];
+        forms::Control* option = options[i];
+        // A caption the table breaks keeps its break; one it gives whole wraps only if it must.
+        const std::string tail = choice.continuation.empty()
+                                     ? FitCaption(*option, setCaptions[i], choice.caption, optionWidth)
+                                     : "";
+        const std::string& rest = tail.empty() ? choice.continuation : tail;
         forms::Label* continuation = nullptr;
         if (!rest.empty()) {
             continuation = &Add<forms::Label>(NextLabelName(), &box);
+            if (tooWide) continuation->SetFont(optionFont);
             continuation->SetWidth(optionWidth - kIndent);
             continuation->SetWordWrap(true);
             continuation->SetCaption(rest);
@@ -182,7 +203,6 @@ void QuizPage::AddChoices(int questionBottom) {
         const std::string spoken =
             choice.continuation.empty() ? choice.caption : choice.caption + " " + choice.continuation;
         option->SetAccessibleName(pictures ? "Вариант " + std::to_string(choice.number) : spoken);
-        options.push_back(option);
         continuations.push_back(continuation);
         blocks.push_back(continuation ? kContinuation + continuation->Height() : kOptionHeight);
     }

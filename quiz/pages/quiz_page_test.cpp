@@ -113,8 +113,9 @@ TEST_F(QuizPageTest, NothingIsClippedAndNothingOverlaps) {
     }
 }
 
-TEST_F(QuizPageTest, OptionTextsAreShownWhole) {
-    // A caption too wide for our face goes on in the line below, word by word.
+TEST_F(QuizPageTest, OptionLinesBreakWhereTheTableBreaksThem) {
+    // A caption the table gives on one line stays on one line; a second line the table gives
+    // starts with the word it starts with.
     for (int index = 0; index < kPoolSize; ++index) {
         QuizPage& page = Page(index);
         SCOPED_TRACE(page.Name());
@@ -122,19 +123,24 @@ TEST_F(QuizPageTest, OptionTextsAreShownWhole) {
             if (choice.caption.empty()) continue;
             const std::string name = (page.Row().kind == Kind::CheckChoice ? "CheckBox" : "RadioButton") +
                                      std::to_string(choice.number);
+            SCOPED_TRACE(name);
             const forms::Control& option = ft::Get<forms::Control>(page, name);
-            std::string shown = page.Row().kind == Kind::CheckChoice
-                                    ? dynamic_cast<const forms::CheckBox&>(option).Caption()
-                                    : dynamic_cast<const forms::RadioButton&>(option).Caption();
-            // The continuation is the next control, a label in the same box.
-            for (std::size_t i = 0; i + 1 < page.Controls().size(); ++i) {
-                if (page.Controls()[i].get() != &option) continue;
-                if (auto* more = dynamic_cast<const forms::Label*>(page.Controls()[i + 1].get()))
-                    if (ft::ParentOf(*more) == ft::ParentOf(option)) shown += " " + more->Caption();
+            const std::string shown = page.Row().kind == Kind::CheckChoice
+                                          ? dynamic_cast<const forms::CheckBox&>(option).Caption()
+                                          : dynamic_cast<const forms::RadioButton&>(option).Caption();
+            EXPECT_EQ(shown, choice.caption);
+            EXPECT_LE(option.PreferredWidth(), option.Width());
+            // The continuation is a label in the same box, in the line under the caption.
+            std::string below;
+            for (const auto& c : page.Controls()) {
+                auto* more = dynamic_cast<const forms::Label*>(c.get());
+                if (more != nullptr && ft::ParentOf(*more) == ft::ParentOf(option) &&
+                    more->Top() == option.Top() + 17)
+                    below = more->Caption();
             }
+            EXPECT_EQ(below, choice.continuation);
             const std::string whole =
                 choice.continuation.empty() ? choice.caption : choice.caption + " " + choice.continuation;
-            EXPECT_EQ(shown, whole);
             EXPECT_EQ(option.AccessibleName(), whole);
         }
     }
