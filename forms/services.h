@@ -13,7 +13,7 @@ public:
     virtual ~Dialogs() = default;
     // Information icon, empty title, OK.
     virtual void Information(const std::string& text) = 0;
-    // No icon, the program's title, OK.
+    // No icon, empty title, OK.
     virtual void Plain(const std::string& text) = 0;
     // Question icon, title "Confirm", Yes and No; true for Yes.
     virtual bool Confirm(const std::string& text) = 0;

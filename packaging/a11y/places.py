@@ -33,11 +33,16 @@ def settled(prog, acc, xw):
 
 
 def dragged(prog, acc, xw, by):
+    """Where the window came to rest: the window manager may hold it back at an edge."""
     before = xw.frame
     x11.drag(xw, *by)
-    want = (before[0] + by[0], before[1] + by[1])
-    prog.wait(lambda: x11.Window(xw.id).frame == want,
-              f"quiz: a window dragged from {before} to {want} (now {x11.Window(xw.id).frame})")
+    seen = []
+
+    def at_rest():
+        seen.append(x11.Window(xw.id).frame)
+        return len(seen) >= 2 and seen[-1] == seen[-2] != before
+
+    prog.wait(at_rest, f"quiz: a window dragged by {by} from {before} (seen at {seen[-3:]})")
     settled(prog, acc, xw)
     return x11.Window(xw.id)
 

@@ -146,6 +146,34 @@ TEST_F(QuizPageTest, OptionLinesBreakWhereTheTableBreaksThem) {
     }
 }
 
+TEST_F(QuizPageTest, ACaptionThatFitsNoSizeWrapsAtTheLastBlankThatFits) {
+    PoolRow row = Page(0).Row();
+    row.window = "TFormWide";
+    std::string words = "взаимодействие";
+    for (int i = 0; i < 15; ++i) words += " взаимодействие";
+    row.choices[1].caption = words;
+    auto& page = app->CreateForm<QuizPage>(row, *main);
+    const auto& option = ft::Get<forms::RadioButton>(page, "RadioButton2");
+    const std::string first = option.Caption();
+    ASSERT_LT(first.size(), words.size());
+    ASSERT_EQ(words.substr(0, first.size()), first);
+    EXPECT_EQ(words[first.size()], ' ');
+    EXPECT_LE(option.PreferredWidth(), option.Width());
+    // One word more would not have fitted, in the size the window's options took.
+    auto& probe = page.Add<forms::RadioButton>("Probe", page.Find("GroupBox1"));
+    probe.SetFont({.pixels = 10});
+    probe.SetCaption(words.substr(0, words.find(' ', first.size() + 1)));
+    EXPECT_GT(probe.PreferredWidth(), option.Width());
+    // The rest goes on in the line below; a screen reader hears the whole.
+    std::string below;
+    for (const auto& c : page.Controls())
+        if (auto* label = dynamic_cast<const forms::Label*>(c.get());
+            label && label->Top() == option.Top() + 17)
+            below = label->Caption();
+    EXPECT_EQ(below, words.substr(first.size() + 1));
+    EXPECT_EQ(option.AccessibleName(), words);
+}
+
 TEST_F(QuizPageTest, QuestionLinesAndFooterAsDrawn) {
     QuizPage& lines = Page(3);  // TForm5, broken by hand into two lines
     EXPECT_EQ(ft::Get<forms::Label>(lines, "Label5").Caption(),
