@@ -99,11 +99,13 @@ def flat(s):
 class Program:
     """A program under test: started in its own process group, found on the bus by its pid."""
 
-    def __init__(self, title, path, *args, cwd=None):
+    def __init__(self, title, path, *args, cwd=None, desktop=None):
         self.title = title
         self.path = path
         self.args = list(args)
         self.cwd = cwd or os.path.dirname(path)
+        self.desktop = desktop  # the desktop entry, whose window class the windows must carry
+        self.wm_class = None
         self.proc = None
         self.app = None
         self.seen = set()
@@ -255,12 +257,43 @@ def x_window(prog, window):
     return prog.wait(probe, f"{prog.title}: the X window of {describe(window)}")
 
 
+PACKAGING = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def startup_class(desktop):
+    """The window class the program's desktop entry promises its windows, if it names one."""
+    try:
+        with open(os.path.join(PACKAGING, desktop + ".desktop.in"), encoding="utf-8") as entry:
+            for line in entry:
+                if line.startswith("StartupWMClass="):
+                    return line.split("=", 1)[1].strip()
+    except OSError:
+        pass
+    return None
+
+
+def check_class(prog, xw, what):
+    """Every window of a program, boxes included, has one class: the one its menu entry names."""
+    if not xw.wm_class:
+        raise WalkError(f"{prog.title}: {what} has no window class\n{xw.describe()}")
+    if prog.wm_class is None:
+        prog.wm_class = xw.wm_class
+    if xw.wm_class != prog.wm_class:
+        raise WalkError(f"{prog.title}: {what} has the window class {xw.wm_class}, "
+                        f"its other windows {prog.wm_class}")
+    promised = startup_class(prog.desktop) if prog.desktop else None
+    if promised is not None and promised not in xw.wm_class:
+        raise WalkError(f"{prog.title}: {what} has the window class {xw.wm_class}; the desktop entry "
+                        f"{prog.desktop} names {promised!r}")
+
+
 def expect_title(prog, window, title, what):
     """The title bar says exactly `title`: an empty one is empty, not the program's name."""
     xw = x_window(prog, window)
     if any(t != title for t in xw.titles()):
         raise WalkError(f"{prog.title}: {what} carries the titles {xw.titles()}, expected {title!r}\n"
                         f"{xw.describe()}")
+    check_class(prog, xw, what)
     return xw
 
 
@@ -315,7 +348,7 @@ def course_registration_by_names(prog):
 
 
 def course_walk(path):
-    with Program("course", path) as prog:
+    with Program("course", path, desktop="ru.kvelt.course") as prog:
         reg = course_registration_by_names(prog)
         menu = prog.window_with("Общая информация", PUSH_BUTTON)
         prog.wait(lambda: not showing(reg), "course: the registration window closing after НАЧАТЬ")
@@ -447,7 +480,7 @@ EXIT_QUESTION = "Вы уверены, что хотите выйти? Резул
 
 
 def quiz_walk(path):
-    with Program("quiz", path) as prog:
+    with Program("quiz", path, desktop="ru.kvelt.quiz") as prog:
         main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
         expect_title(prog, main, "", "the main window")
         press(prog, control(prog, main, "Регистрация. Тест", PUSH_BUTTON))
