@@ -517,6 +517,8 @@ def quiz_walk(path):
         click(prog, control(prog, following, "Выход", PUSH_BUTTON))
         box = message_box(prog, EXIT_QUESTION)
         expect_title(prog, box, "Confirm", "the exit confirmation")
+        no = control(prog, box, "No", PUSH_BUTTON)
+        prog.wait(lambda: has_state(no, pyatspi.STATE_FOCUSED), "quiz: the focus on No in the confirmation")
         x11.keys("Return")
         gone(prog, box, "the exit confirmation after Enter (No)")
         if not showing(following):
