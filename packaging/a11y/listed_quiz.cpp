@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/application.h"
+#include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
 
 namespace {
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) values.push_back(std::atoi(argv[i]));
     forms::Services services = forms::Services::Real();
     services.random = std::make_unique<ListedRandom>(std::move(values));
-    forms::Application app(std::move(services));
+    // The quiz's own window class and icon; no journal, which is the quiz's own test's business.
+    forms::Application app(std::move(services), quiz::QuizIdentity());
     quiz::CreateWindows(app);
     return app.Run();
 }

@@ -113,8 +113,7 @@ def one_test(prog, main, number):
 
 
 def walk(path):
-    # Not the installed quiz: its windows need only share one class.
-    with Program("quiz (listed draws)", path, *map(str, DRAWS)) as prog:
+    with Program("quiz (listed draws)", path, *map(str, DRAWS), desktop="ru.kvelt.quiz") as prog:
         main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
         same_place(prog, x_window(prog, main), (405, 259), "the main window at start")
         for number in range(2):
