@@ -11,6 +11,8 @@ import time
 
 import pyatspi
 
+from atspi import children, descendants, flat, has_state, showing, shown
+
 # Generous: a sanitizer build on a loaded machine starts and answers slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "30"))
 POLL = 0.05
@@ -37,54 +39,12 @@ class Inconclusive(Failure):
     """The machine was too slow for the situation to arise: worth another run."""
 
 
-def flat(s):
-    return " ".join((s or "").split())
-
-
-def children(acc):
-    try:
-        return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c is not None]
-    except Exception:
-        return []
-
-
-def showing(acc):
-    try:
-        return acc.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-
-def has(acc, state):
-    try:
-        return acc.getState().contains(state)
-    except Exception:
-        return False
-
-
-def descendants(acc):
-    found = []
-    for child in children(acc):
-        if showing(child):
-            found.append(child)
-            found.extend(descendants(child))
-    return found
-
-
-def text_of(acc):
-    try:
-        t = acc.queryText()
-        return t.getText(0, t.characterCount)
-    except NotImplementedError:
-        return acc.name
-
-
 def of_role(window, role):
     return [c for c in descendants(window) if c.getRole() == role]
 
 
 def labels(window):
-    return [flat(text_of(c)) for c in of_role(window, pyatspi.ROLE_LABEL)]
+    return [flat(shown(c)) for c in of_role(window, pyatspi.ROLE_LABEL)]
 
 
 def button(window, name):
@@ -166,7 +126,7 @@ class Course:
             for c in descendants(w):
                 if c.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_LABEL, pyatspi.ROLE_CHECK_BOX,
                                    pyatspi.ROLE_TEXT):
-                    text = flat(text_of(c))
+                    text = flat(shown(c))
                     lines.append(f"    {c.getRoleName()} {text if len(text) < 100 else text[:97] + '...'!r}")
         return "\n".join(lines)
 
@@ -182,7 +142,7 @@ class Course:
         b = button(window, name)
         if b is None:
             raise Failure(f"no button {name!r} in window {window.name!r}.\n{self.visible()}")
-        if not has(b, pyatspi.STATE_ENABLED):
+        if not has_state(b, pyatspi.STATE_ENABLED):
             raise Failure(f"the button {name!r} is disabled")
         act(b, "Press")
 
@@ -240,7 +200,7 @@ class Student:
             if name not in by_name:
                 raise Failure(f"registration: no edit box {name!r} among {list(by_name)}")
             by_name[name].queryEditableText().setTextContents(text)
-            self.c.wait(lambda: text_of(by_name[name]) == text, f"registration: {text!r} in {name!r}")
+            self.c.wait(lambda: shown(by_name[name]) == text, f"registration: {text!r} in {name!r}")
         self.c.press(reg, "НАЧАТЬ")
         self.menu = self.c.window_with_button(WRITE, "the main menu after НАЧАТЬ")
         self.c.gone(reg, "the registration window closing")
@@ -269,7 +229,7 @@ class Student:
 
     def answer(self, window, row):
         if self.hands:  # a student reads the page before touching it
-            self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), f"{row['page']} active")
+            self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{row['page']} active")
             time.sleep(max(0.0, self.answered + PAUSE - time.monotonic()))
         if row["kind"] == "choice":
             boxes = of_role(window, pyatspi.ROLE_CHECK_BOX)
@@ -278,12 +238,12 @@ class Student:
                 raise Failure(f"{row['page']}: the boxes read {captions}, the bank has {row['options']}")
             for i, box in enumerate(boxes, start=1):
                 want = i in row["tick"]
-                if has(box, pyatspi.STATE_CHECKED) != want:
+                if has_state(box, pyatspi.STATE_CHECKED) != want:
                     if self.hands:
                         click(box)
                     else:
                         act(box, "Toggle", "Press")
-                    self.c.wait(lambda: has(box, pyatspi.STATE_CHECKED) == want,
+                    self.c.wait(lambda: has_state(box, pyatspi.STATE_CHECKED) == want,
                                 f"{row['page']}: box {i} {'ticked' if want else 'cleared'}")
         else:
             edits = of_role(window, pyatspi.ROLE_TEXT)
@@ -296,12 +256,12 @@ class Student:
             text = latin[0] if self.hands and latin else row["type"]
             if self.hands and latin:
                 click(edit)
-                self.c.wait(lambda: has(edit, pyatspi.STATE_FOCUSED), f"{row['page']}: the edit box focused")
+                self.c.wait(lambda: has_state(edit, pyatspi.STATE_FOCUSED), f"{row['page']}: the edit box focused")
                 subprocess.run(["xdotool", "type", "--delay", "20", text], check=True, timeout=STEP)
             else:
                 edit.queryEditableText().setTextContents(text)
-            self.c.wait(lambda: text_of(edit) == text, f"{row['page']}: {text!r} typed; the box holds "
-                        f"{text_of(edit)!r}")
+            self.c.wait(lambda: shown(edit) == text, f"{row['page']}: {text!r} typed; the box holds "
+                        f"{shown(edit)!r}")
 
     def expect_counts(self, window, row, correct):
         want = {f"Номер вопроса: {row['number']}", f"Верных ответов: {correct}",
@@ -353,7 +313,7 @@ class Student:
             return box.y, box.y + box.height
         top, bottom = rows(button(self.menu, caption))
         for label in of_role(self.menu, pyatspi.ROLE_LABEL):
-            text = flat(text_of(label))
+            text = flat(shown(label))
             if text.startswith("Результат:"):
                 y0, y1 = rows(label)
                 if y0 < bottom and top < y1:
@@ -363,7 +323,7 @@ class Student:
     def storm(self, window, test, number, last):
         """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one window on, to
         the next page or, from the last, to the main menu."""
-        self.c.wait(lambda: has(window, pyatspi.STATE_ACTIVE), "the question page active before the storm")
+        self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), "the question page active before the storm")
         began = time.monotonic()
         subprocess.run(["xdotool", "key", "--delay", "1"] + ["Return"] * 20, check=True, timeout=STEP)
         burst = time.monotonic() - began
@@ -375,12 +335,12 @@ class Student:
         self.c.wait(current, "one window after the storm")
         time.sleep(SETTLE)  # the storm is over by now; the Tab below proves it
         after = self.c.wait(current, "one window after the storm")
-        self.c.wait(lambda: has(after, pyatspi.STATE_ACTIVE), "the window after the storm active")
+        self.c.wait(lambda: has_state(after, pyatspi.STATE_ACTIVE), "the window after the storm active")
         # Keys are handled in the order they were typed: once the Tab typed after the storm
         # has moved the focus, nothing of the storm is left to come.
-        focus = [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)]
+        focus = [c for c in descendants(after) if has_state(c, pyatspi.STATE_FOCUSED)]
         subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=STEP)
-        self.c.wait(lambda: [c for c in descendants(after) if has(c, pyatspi.STATE_FOCUSED)] != focus,
+        self.c.wait(lambda: [c for c in descendants(after) if has_state(c, pyatspi.STATE_FOCUSED)] != focus,
                     "the focus moving on Tab after the storm")
         if last:
             want = "the main menu"

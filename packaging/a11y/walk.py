@@ -18,6 +18,7 @@ import time
 import pyatspi
 
 import x11
+from atspi import children, descendants, flat, has_state, showing, shown, text_of
 
 # Generous: a sanitizer build on two cores starts slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "20"))
@@ -52,48 +53,6 @@ def describe(acc):
         return f"{acc.getRoleName()} {acc.name!r}"
     except Exception:  # gone while we looked
         return "(vanished)"
-
-
-def showing(acc):
-    try:
-        return acc.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-
-def children(acc):
-    try:
-        return [c for c in (acc.getChildAtIndex(i) for i in range(acc.childCount)) if c is not None]
-    except Exception:
-        return []
-
-
-def descendants(acc):
-    """Every showing object under acc, in tree order (the order the window made them)."""
-    found = []
-    for child in children(acc):
-        if showing(child):
-            found.append(child)
-            found.extend(descendants(child))
-    return found
-
-
-def text_of(acc):
-    try:
-        t = acc.queryText()
-        return t.getText(0, t.characterCount)
-    except NotImplementedError:
-        return None
-
-
-def shown(acc):
-    """What a control shows: a Qt label without a text interface is named by its text."""
-    text = text_of(acc)
-    return acc.name if text is None else text
-
-
-def flat(s):
-    return " ".join(s.split())
 
 
 class Program:
@@ -228,10 +187,6 @@ def expect_text(prog, acc, text):
 def type_into(prog, acc, text):
     acc.queryEditableText().setTextContents(text)
     expect_text(prog, acc, text)
-
-
-def has_state(acc, state):
-    return acc.getState().contains(state)
 
 
 def extents(acc):
