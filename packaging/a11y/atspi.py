@@ -4,6 +4,8 @@ Objects vanish while they are read (a window hides, a page is replaced): every r
 answers "nothing" then, and the caller looks again.
 """
 
+import time
+
 import pyatspi
 
 
@@ -51,3 +53,33 @@ def shown(acc):
     """What a control shows: a Qt label without a text interface is named by its text."""
     text = text_of(acc)
     return acc.name if text is None else text
+
+
+def app_of(pid):
+    """The application of process `pid` on the bus, or None while it is not there yet."""
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except Exception:
+            pass
+    return None
+
+
+def poll(probe, timeout, interval, ended):
+    """What probe() gives once it gives something; None when ended() or the time is up first.
+
+    A probe that raises met a tree that changed under it: it is asked again.
+    """
+    deadline = time.monotonic() + timeout
+    while not ended():
+        try:
+            found = probe()
+        except Exception:
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(interval)
+    return None

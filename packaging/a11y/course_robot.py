@@ -11,7 +11,7 @@ import time
 
 import pyatspi
 
-from atspi import children, descendants, flat, has_state, showing, shown
+from atspi import app_of, children, descendants, flat, has_state, poll, showing, shown
 
 # Generous: a sanitizer build on a loaded machine starts and answers slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "30"))
@@ -91,30 +91,17 @@ class Course:
         self.proc.wait()
 
     def _find_app(self):
-        for app in children(pyatspi.Registry.getDesktop(0)):
-            try:
-                if app.get_process_id() == self.proc.pid:
-                    return app
-            except Exception:
-                pass
-        return None
+        return app_of(self.proc.pid)
 
     def wait(self, probe, what, timeout=STEP):
-        deadline = time.monotonic() + timeout
-        while True:
-            if self.proc.poll() is not None:
-                code = self.proc.returncode
-                how = f"was killed by {signal.Signals(-code).name}" if code < 0 else f"ended with exit code {code}"
-                raise Failure(f"the course {how} while waiting for {what}")
-            try:
-                found = probe()
-            except Exception:  # the tree changed under the probe: look again
-                found = None
-            if found:
-                return found
-            if time.monotonic() > deadline:
-                raise Failure(f"{what}: not within {timeout:.0f} s.\n{self.visible()}")
-            time.sleep(POLL)
+        found = poll(probe, timeout, POLL, lambda: self.proc.poll() is not None)
+        if found:
+            return found
+        code = self.proc.poll()
+        if code is not None:
+            how = f"was killed by {signal.Signals(-code).name}" if code < 0 else f"ended with exit code {code}"
+            raise Failure(f"the course {how} while waiting for {what}")
+        raise Failure(f"{what}: not within {timeout:.0f} s.\n{self.visible()}")
 
     def windows(self):
         return [w for w in children(self.app) if showing(w)]

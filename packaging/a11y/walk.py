@@ -18,7 +18,7 @@ import time
 import pyatspi
 
 import x11
-from atspi import children, descendants, flat, has_state, showing, shown, text_of
+from atspi import app_of, children, descendants, flat, has_state, poll, showing, shown, text_of
 
 # Generous: a sanitizer build on two cores starts slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "20"))
@@ -84,28 +84,15 @@ class Program:
         self.proc.wait()
 
     def _find_app(self):
-        for app in children(pyatspi.Registry.getDesktop(0)):
-            try:
-                if app.get_process_id() == self.proc.pid:
-                    return app
-            except Exception:
-                pass
-        return None
+        return app_of(self.proc.pid)
 
     def wait(self, probe, what, timeout=STEP):
-        deadline = time.monotonic() + timeout
-        while True:
-            if self.proc.poll() is not None:
-                raise WalkError(f"{self.title} ended (exit code {self.proc.returncode}) while waiting for {what}")
-            try:
-                found = probe()
-            except Exception:  # the tree changed under the probe: look again
-                found = None
-            if found:
-                return found
-            if time.monotonic() > deadline:
-                raise WalkError(f"{what}: not found within {timeout:.0f} s.\n{self.visible()}")
-            time.sleep(POLL)
+        found = poll(probe, timeout, POLL, lambda: self.proc.poll() is not None)
+        if found:
+            return found
+        if self.proc.poll() is not None:
+            raise WalkError(f"{self.title} ended (exit code {self.proc.returncode}) while waiting for {what}")
+        raise WalkError(f"{what}: not found within {timeout:.0f} s.\n{self.visible()}")
 
     def windows(self):
         return [w for w in children(self.app) if showing(w)]
