@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "forms/application.h"
+#include "forms/control_util.h"
 #include "forms/controls.h"
 #include "forms/form_widget.h"
 #include "forms/input_gate.h"
@@ -269,11 +270,12 @@ void Form::Moved() {
 
 void Form::SetCaption(const std::string& caption) {
     Create();
-    widget_->setWindowTitle(QString::fromStdString(caption));
+    caption_ = caption;
+    widget_->setWindowTitle(detail::TitleBarText(QString::fromStdString(caption)));
 }
 std::string Form::Caption() const {
     Create();
-    return widget_->windowTitle().toStdString();
+    return caption_;
 }
 
 void Form::SetColor(Color color) {

@@ -147,6 +147,7 @@ private:
     };
     mutable SeenFrame frame_;
     bool closing_ = false;
+    std::string caption_;
 };
 
 }  // namespace forms

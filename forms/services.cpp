@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <random>
 
+#include "forms/control_util.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 
@@ -23,12 +24,12 @@ QString Q(const std::string& s) {
 class QtDialogs : public Dialogs {
 public:
     void Information(const std::string& text) override {
-        QMessageBox box(QMessageBox::Information, QString(), Q(text), QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Information, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.exec();
     }
     void Plain(const std::string& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QString(), Q(text), QMessageBox::Ok,
+        QMessageBox box(QMessageBox::NoIcon, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
                         QApplication::activeWindow());
         box.exec();
     }
@@ -39,8 +40,8 @@ public:
         return box.exec() == QMessageBox::Yes;
     }
     bool Ask(const std::string& text) override {
-        QMessageBox box(QMessageBox::Question, QString(), Q(text), QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
+        QMessageBox box(QMessageBox::Question, detail::TitleBarText({}), Q(text),
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         box.setDefaultButton(QMessageBox::No);

@@ -230,9 +230,10 @@ def check_class(prog, xw, what):
 
 
 def expect_title(prog, window, title, what):
-    """The title bar says exactly `title`: an empty one is empty, not the program's name."""
+    """The title bar says exactly `title`: an empty one shows nothing (one blank, which no
+    window manager replaces with a name of its own), not the program's name."""
     xw = x_window(prog, window)
-    if any(t != title for t in xw.titles()):
+    if any((t.strip() if not title else t) != title for t in xw.titles()):
         raise WalkError(f"{prog.title}: {what} carries the titles {xw.titles()}, expected {title!r}\n"
                         f"{xw.describe()}")
     check_class(prog, xw, what)
