@@ -1,12 +1,12 @@
 // kvelt_soak quiz|course FIRST_SEED COUNT: COUNT whole runs from seed FIRST_SEED on; prints the
 // tally as "key value" lines (fuzz/soak.sh adds them up) and exits 1 when an invariant broke.
-#include <QtGlobal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
+#include "forms/testing/testing.h"
 #include "fuzz/soak.h"
 
 namespace kvelt_soak {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The offscreen platform warns at every raised window; the tally is the soak's only output.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    forms::testing::SilenceQtMessages();
     const bool quiz = std::string(argv[1]) == "quiz";
     const auto first = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const long count = std::strtol(argv[3], nullptr, 10);

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QLocale>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -13,6 +12,7 @@
 #include "course/results/codec.h"
 #include "course/results/results_file.h"
 #include "forms/runtime.h"
+#include "forms/testing/testing.h"
 
 namespace course {
 namespace {
@@ -49,18 +49,7 @@ void ExpectReadsBack(const std::string& where) {
 }
 
 TEST(ResultsLocale, EveryLocaleQtKnowsGivesAFileTheReaderReadsBack) {
-    const QLocale before;
-    const auto all =
-        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
-    ASSERT_GT(all.size(), 100);
-    for (const QLocale& locale : all) {
-        QLocale::setDefault(locale);
-        const std::string name = locale.name().toStdString();
-        std::setlocale(LC_ALL, (name + ".UTF-8").c_str());
-        ExpectReadsBack(name);
-    }
-    std::setlocale(LC_ALL, "C");
-    QLocale::setDefault(before);
+    EXPECT_GT(forms::testing::ForEveryLocale(ExpectReadsBack), 100);
 }
 
 // The system locale is fixed when a process starts, so the regions that broke the file

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <clocale>
 
 namespace forms::testing {
 
@@ -111,6 +113,25 @@ void PressEnter(Form& form, Control* target, bool repeat) {
 
 void Settle() {
     QApplication::processEvents();
+}
+
+int ForEveryLocale(const std::function<void(const std::string& name)>& body) {
+    const QLocale before;
+    const auto all =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    for (const QLocale& locale : all) {
+        QLocale::setDefault(locale);
+        const std::string name = locale.name().toStdString();
+        std::setlocale(LC_ALL, (name + ".UTF-8").c_str());
+        body(name);
+    }
+    std::setlocale(LC_ALL, "C");
+    QLocale::setDefault(before);
+    return static_cast<int>(all.size());
+}
+
+void SilenceQtMessages() {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 Control* ParentOf(const Control& control) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,6 +103,13 @@ void Drag(Form& form, int left, int top);
 void PressEnter(Form& form, Control* target = nullptr, bool repeat = false);
 // Lets Qt deliver queued events.
 void Settle();
+
+// Runs `body` once under each locale Qt knows, as Qt's default and the C library's, with the
+// locale's name; both are put back afterwards. Returns how many locales it ran.
+int ForEveryLocale(const std::function<void(const std::string& name)>& body);
+
+// Drops Qt's warnings (the offscreen platform warns at every raised window).
+void SilenceQtMessages();
 
 // The control that holds `control` (a group box), or null when it lies on the window.
 Control* ParentOf(const Control& control);
