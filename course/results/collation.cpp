@@ -1,0 +1,72 @@
+#include "course/results/collation.h"
+
+#include <unicode/ucol.h>
+
+#include <memory>
+
+namespace course {
+namespace {
+
+struct CloseCollator {
+    void operator()(UCollator* c) const { ucol_close(c); }
+};
+
+// One collator for the process; ICU's collators are safe to share for comparing.
+const UCollator* Russian() {
+    static const std::unique_ptr<UCollator, CloseCollator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("ru", &status);
+        if (U_FAILURE(status)) {
+            if (c != nullptr) ucol_close(c);
+            c = nullptr;
+        }
+        return std::unique_ptr<UCollator, CloseCollator>(c);
+    }();
+    return collator.get();
+}
+
+// Case does not count; accents, and so Ё against Е, still do.
+const UCollator* Secondary() {
+    static const std::unique_ptr<UCollator, CloseCollator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("ru", &status);
+        if (U_SUCCESS(status)) ucol_setStrength(c, UCOL_SECONDARY);
+        if (U_FAILURE(status) && c != nullptr) {
+            ucol_close(c);
+            c = nullptr;
+        }
+        return std::unique_ptr<UCollator, CloseCollator>(c);
+    }();
+    return collator.get();
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+bool RussianLess(const std::string& a, const std::string& b) {
+    if (const UCollator* c = Russian()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult r = ucol_strcollUTF8(c, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                    static_cast<int32_t>(b.size()), &status);
+        if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS;
+    }
+    return a < b;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    const std::string x = Trim(a), y = Trim(b);
+    if (x == y) return true;
+    const UCollator* c = Secondary();
+    if (c == nullptr) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(c, x.data(), static_cast<int32_t>(x.size()), y.data(),
+                                                static_cast<int32_t>(y.size()), &status);
+    return U_SUCCESS(status) && r == UCOL_EQUAL;
+}
+
+}  // namespace course
