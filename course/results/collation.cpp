@@ -16,6 +16,8 @@ const UCollator* Russian() {
     static const std::unique_ptr<UCollator, CloseCollator> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         UCollator* c = ucol_open("ru", &status);
+        // Студент2 before Студент10, ИКТ-9 before ИКТ-10.
+        if (U_SUCCESS(status)) ucol_setAttribute(c, UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
         if (U_FAILURE(status)) {
             if (c != nullptr) ucol_close(c);
             c = nullptr;

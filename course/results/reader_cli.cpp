@@ -4,23 +4,31 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <ostream>
 
+#include "course/results/class_report.h"
+#include "course/results/collation.h"
 #include "course/results/reader.h"
-#include "course/results/report.h"
+#include "course/results/views.h"
+#include "forms/runtime.h"
 #include "forms/save_file.h"
 
 namespace course {
 namespace {
 
 constexpr const char* kUsage =
-    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html] [--] ПУТЬ...\n"
-    "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...\n"
+    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html | --xlsx ФАЙЛ.xlsx]\n"
+    "       [--roster СПИСОК.csv] [--group ГРУППА] [--attempt best|last|first] [--paths] [--] ПУТЬ...\n"
+    "Usage: course-results [--csv | --excel | --report FILE.html | --xlsx FILE.xlsx]\n"
+    "       [--roster LIST.csv] [--group GROUP] [--attempt best|last|first] [--paths] [--] PATH...\n"
     "Подробнее / more: course-results --help\n";
 
 constexpr const char* kHelp =
-    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html] [--] ПУТЬ...\n"
+    "Использование: course-results [--csv | --excel | --report ФАЙЛ.html | --xlsx ФАЙЛ.xlsx]\n"
+    "       [--roster СПИСОК.csv] [--group ГРУППА] [--attempt best|last|first] [--paths] [--] ПУТЬ...\n"
     "\n"
     "Читает файлы результатов курса (Фамилия-Группа.txt) и выводит их таблицей.\n"
     "ПУТЬ - файл или папка; из папки читаются её файлы *.txt по порядку имён,\n"
@@ -30,10 +38,22 @@ constexpr const char* kHelp =
     "  --excel     вывести CSV для электронных таблиц с русскими настройками\n"
     "              (точка с запятой, UTF-8 с меткой порядка байтов)\n"
     "  --report ФАЙЛ.html\n"
-    "              записать обзор группы одной страницей HTML: таблица, средние\n"
-    "              баллы и число сдавших по разделам, распределение баллов итогового\n"
-    "              теста, время по разделам; с оценками теста по модели OSI, если\n"
-    "              среди путей или в папке есть журнал quiz-journal.csv\n"
+    "              записать отчёт одной страницей HTML: по каждой группе журнал\n"
+    "              (строка на студента: засчитанная попытка и число попыток каждого\n"
+    "              теста), сводка и графики; затем разбор вопросов; с журналами\n"
+    "              попыток, если они среди путей или в папке\n"
+    "  --xlsx ФАЙЛ.xlsx\n"
+    "              записать книгу электронной таблицы: листы «Журнал», «Курс»,\n"
+    "              «Тест OSI» (все попытки) и «Вопросы» (разбор вопросов)\n"
+    "  --roster СПИСОК.csv\n"
+    "              список группы (CSV, UTF-8, первая строка: Фамилия,Группа и, если\n"
+    "              нужно, Логин): у каждого из списка есть строка в журнале,\n"
+    "              без попыток - «нет попыток»; кого нет в списке - «нет в списке»\n"
+    "  --group ГРУППА\n"
+    "              только эта группа\n"
+    "  --attempt best|last|first\n"
+    "              какая попытка засчитывается: лучшая (по умолчанию), последняя, первая\n"
+    "  --paths     в таблице - файлы с папкой, а не одни имена\n"
     "  -h, --help  показать эту справку\n"
     "  --          дальше только пути (course-results -- -x.txt читает файл -x.txt)\n"
     "\n"
@@ -55,10 +75,21 @@ constexpr const char* kHelp =
     "  --excel     print CSV for spreadsheets set to a Russian locale\n"
     "              (semicolons, UTF-8 with a byte-order mark)\n"
     "  --report FILE.html\n"
-    "              write a class overview as one HTML page: the table, each\n"
-    "              section's average and pass count, the final test's scores as a\n"
-    "              chart, the time per section; with the OSI quiz's grades when a\n"
-    "              quiz-journal.csv is among the paths or in a folder\n"
+    "              write a report as one HTML page: per group, the gradebook (a row per\n"
+    "              student: the counting attempt and the number of attempts of each\n"
+    "              test), a summary and charts; then the item analysis; with the\n"
+    "              attempt journals among the paths or in a folder\n"
+    "  --xlsx FILE.xlsx\n"
+    "              write a spreadsheet workbook: sheets of the gradebook, every attempt\n"
+    "              of the course and of the quiz, and the item analysis\n"
+    "  --roster LIST.csv\n"
+    "              the class list (UTF-8 CSV, header Фамилия,Группа and optionally\n"
+    "              Логин): every listed student has a gradebook row\n"
+    "  --group GROUP\n"
+    "              that group only\n"
+    "  --attempt best|last|first\n"
+    "              which attempt counts: the best (default), the last, the first\n"
+    "  --paths     the table shows files with their folder, not names alone\n"
     "  -h, --help  show this help\n"
     "  --          only paths follow (course-results -- -x.txt reads the file -x.txt)\n"
     "\n"
@@ -113,6 +144,15 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     return kOutputFailed;
 }
 
+// A class list is a few kilobytes.
+constexpr std::size_t kMaxRosterBytes = 1024 * 1024;
+
+bool EndsWith(std::string name, const std::string& tail) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 bool EndsWithHtml(std::string name) {
     for (char& c : name)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -125,18 +165,32 @@ bool EndsWithHtml(std::string name) {
 }  // namespace
 
 int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    enum class Format { Table, Csv, Excel, Report } format = Format::Table;
+    enum class Format { Table, Csv, Excel, Report, Workbook } format = Format::Table;
     int formats = 0;
     bool help = false;
     bool optionsEnd = false;
-    std::string report;
+    std::string report, rosterPath, group;
+    std::optional<Counting> counting;
+    bool paths_ = false;
     std::vector<std::string> paths;
     std::string wrong;  // the first fault of the command line
     auto choose = [&](Format chosen) {
         format = chosen;
         ++formats;
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::size_t i = 0;
+    // The value of an option, as "--name=value" or as the next argument.
+    auto value = [&](const std::string& name, std::string& into) {
+        const std::string& arg = args[i];
+        if (arg.size() > name.size()) {
+            into = arg.substr(name.size() + 1);
+            return true;
+        }
+        if (i + 1 >= args.size()) return false;
+        into = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnd || arg.empty() || arg[0] != '-' || arg == "-") {
             paths.push_back(arg);
@@ -154,6 +208,25 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
                 report = args[++i];
             else if (wrong.empty())
                 wrong = "--report без имени файла / without a file name";
+        } else if (arg == "--xlsx" || arg.rfind("--xlsx=", 0) == 0) {
+            choose(Format::Workbook);
+            if (!value("--xlsx", report) && wrong.empty())
+                wrong = "--xlsx без имени файла / without a file name";
+        } else if (arg == "--roster" || arg.rfind("--roster=", 0) == 0) {
+            if (!value("--roster", rosterPath) && wrong.empty())
+                wrong = "--roster без имени файла / without a file name";
+        } else if (arg == "--group" || arg.rfind("--group=", 0) == 0) {
+            if ((!value("--group", group) || group.find_first_not_of(" \t") == std::string::npos) &&
+                wrong.empty())
+                wrong = "--group без группы / without a group";
+        } else if (arg == "--attempt" || arg.rfind("--attempt=", 0) == 0) {
+            std::string word;
+            const bool given = value("--attempt", word);
+            counting = ParseCounting(word);
+            if ((!given || !counting) && wrong.empty())
+                wrong = "--attempt: best, last или first / best, last or first";
+        } else if (arg == "--paths") {
+            paths_ = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (wrong.empty()) {
@@ -166,7 +239,8 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     }
     if (formats > 1) {
-        err << "course-results: --csv, --excel и --report не сочетаются / do not go together\n" << kUsage;
+        err << "course-results: --csv, --excel, --report и --xlsx не сочетаются / do not go together\n"
+            << kUsage;
         return 2;
     }
     // A report never takes the place of a results file or a journal.
@@ -174,22 +248,62 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "course-results: имя отчёта должно кончаться на .html / the report's name must end in .html\n";
         return 2;
     }
-    if (paths.empty() || (format == Format::Report && report.empty())) {
+    // A workbook never takes the place of a results file, a journal or a list.
+    if (format == Format::Workbook && !report.empty() && !EndsWith(report, ".xlsx")) {
+        err << "course-results: имя книги должно кончаться на .xlsx / the workbook's name must end in .xlsx\n";
+        return 2;
+    }
+    const bool book = format == Format::Report || format == Format::Workbook;
+    if (!book && (!rosterPath.empty() || counting)) {
+        err << "course-results: --roster и --attempt - только с --report или --xlsx / only with --report or --xlsx\n";
+        return 2;
+    }
+    if (paths.empty() || (book && report.empty())) {
         err << kUsage;
         return 2;
     }
+    Roster roster;
+    if (!rosterPath.empty()) {
+        std::string why;
+        const std::optional<std::string> text = ReadRegularFile(rosterPath, kMaxRosterBytes, &why);
+        if (text) roster = ParseRoster(*text);
+        if (!text || roster.entries.empty()) {
+            err << "course-results: список " << Printable(rosterPath) << " не прочитан: "
+                << (text ? (roster.faults.empty() ? std::string("в нём нет ни одного студента")
+                                                  : roster.faults.front())
+                         : why)
+                << "\n";
+            return 2;
+        }
+    }
 
-    const ReadOutcome outcome = ReadResults(paths, format == Format::Report);
+    ReadOutcome outcome = ReadResults(paths, book);
+    for (const std::string& fault : roster.faults) outcome.refusals.push_back({rosterPath, fault});
     for (const Refusal& refusal : outcome.refusals)
         err << Printable(refusal.path) << ": " << refusal.reason << "\n";
     const int status = outcome.refusals.empty() ? 0 : 1;
 
-    if (format == Format::Report) {
-        const std::string failed = WriteWhole(report, FormatReport(outcome));
+    if (book) {
+        ReportInput input;
+        input.views = MakeViews(
+            outcome, {counting.value_or(Counting::Best), rosterPath.empty() ? nullptr : &roster, group});
+        input.refusals = outcome.refusals;
+        input.counting = counting.value_or(Counting::Best);
+        input.roster = !rosterPath.empty();
+        const std::string failed = format == Format::Report ? WriteWhole(report, FormatClassReport(input))
+                                                            : WriteWorkbook(report, input.views);
         if (failed.empty()) return status;
-        err << "course-results: отчёт " << Printable(report) << " не записан: " << failed << "\n";
+        err << "course-results: " << (format == Format::Report ? "отчёт " : "книга ") << Printable(report)
+            << " не записан" << (format == Format::Report ? "" : "а") << ": " << failed << "\n";
         return kOutputFailed;
     }
+    if (!group.empty())
+        outcome.rows.erase(std::remove_if(outcome.rows.begin(), outcome.rows.end(),
+                                          [&](const ReadRow& row) {
+                                              return !SameName(forms::FromCp1251(row.record.group), group);
+                                          }),
+                           outcome.rows.end());
+    (void)paths_;
     int failed = 0;
     if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows));
     if (format == Format::Csv) failed = Emit(out, err, "", FormatCsv(outcome.rows));
