@@ -9,7 +9,7 @@
 
 #include "course/results/reader.h"
 #include "course/results/report.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace course {
 namespace {
@@ -79,7 +79,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string aside = (slash == std::string::npos ? "" : folder) + ".course-results-XXXXXX";
     const int fd = ::mkstemp(aside.data());
-    if (fd < 0) return forms::WriteFailureReason(errno);
+    if (fd < 0) return records::WriteFailureReason(errno);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
@@ -96,7 +96,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(aside.c_str());
-        return forms::WriteFailureReason(error);
+        return records::WriteFailureReason(error);
     }
     return "";
 }
@@ -109,7 +109,7 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     out.flush();
     if (out) return 0;
     const int error = errno;
-    err << "course-results: вывод не записан: " << forms::WriteFailureReason(error) << "\n" << std::flush;
+    err << "course-results: вывод не записан: " << records::WriteFailureReason(error) << "\n" << std::flush;
     return kOutputFailed;
 }
 

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ResultRecord Student(const std::string& surname, const std::string& group) {
-    ResultRecord r;
+records::ResultRecord Student(const std::string& surname, const std::string& group) {
+    records::ResultRecord r;
     r.scores = {5, 4, 3, 5, 12};
     r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
     r.date = "21.12.2026";
@@ -25,9 +25,9 @@ ResultRecord Student(const std::string& surname, const std::string& group) {
     return r;
 }
 
-std::vector<std::string> Lines(const ResultRecord& record) {
-    std::vector<std::string> lines = EncodeRecord(record);
-    while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.push_back(kBlankLine);
+std::vector<std::string> Lines(const records::ResultRecord& record) {
+    std::vector<std::string> lines = records::EncodeRecord(record);
+    while (lines.size() < static_cast<std::size_t>(records::kRecordLines)) lines.push_back(records::kBlankLine);
     return lines;
 }
 
@@ -92,7 +92,7 @@ TEST_F(ReaderTest, BrokenFilesAreRefusedWithTheirReason) {
     };
     std::vector<std::string> fifty(good.begin(), good.end() - 1);
     std::vector<std::string> fiftyTwo = good;
-    fiftyTwo.push_back(kBlankLine);
+    fiftyTwo.push_back(records::kBlankLine);
     std::string lfOnly = Join(good);
     for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
     const std::string binary(

@@ -17,8 +17,8 @@ bool ResultsAllowed(const CourseState& state) {
     return state.FinalTest.Score >= 9;
 }
 
-ResultRecord RecordOf(const CourseState& state) {
-    ResultRecord r;
+records::ResultRecord RecordOf(const CourseState& state) {
+    records::ResultRecord r;
     for (std::size_t i = 0; i < 4; ++i) {
         r.scores[i] = state.Sections[i].Score;
         r.times[i] = forms::FormatLongTime(state.Sections[i].Elapsed);
@@ -72,7 +72,7 @@ void WriteResults(Course& course) {
     }
     state.SaveTime = app.clock().Now();
     forms::Memo& sheet = course.sheet->Sheet();
-    const std::vector<std::string> lines = EncodeRecord(RecordOf(state));
+    const std::vector<std::string> lines = records::EncodeRecord(RecordOf(state));
     for (std::size_t i = 0; i < lines.size(); ++i) sheet.Set(static_cast<int>(i), lines[i]);
 
     sheet.SaveToFile(ResultsFileName(state.Surname, state.Group));

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "course/app/course_state.h"
-#include "course/results/codec.h"
+#include "records/codec.h"
 
 namespace course {
 
@@ -17,7 +17,7 @@ inline constexpr const char* kResultsWritten = "Результат записа�
 bool ResultsAllowed(const CourseState& state);
 
 // The record of the state, times and date in the Russian formats whatever the region.
-ResultRecord RecordOf(const CourseState& state);
+records::ResultRecord RecordOf(const CourseState& state);
 
 // Why no results file can be named after this student, as a sentence for the student; empty
 // when one can. Registration refuses such a name before any test is taken, the save again.

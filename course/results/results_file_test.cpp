@@ -111,7 +111,7 @@ TEST_F(ResultsFile, WritesTheKnownBytesAndShowsTheSummary) {
         for (char c : lines[i]) EXPECT_TRUE(c != 0 && c != '\n' && c != '\r') << "line " << i;
 
     std::string why;
-    const auto record = DecodeRecord(bytes, &why);
+    const auto record = records::DecodeRecord(bytes, &why);
     ASSERT_TRUE(record) << why;
     EXPECT_EQ(record->scores, (std::array<int, 5>{5, 4, 3, 5, 12}));
     EXPECT_EQ(record->times[0], "0:07:35");
@@ -143,7 +143,7 @@ TEST_F(ResultsFile, NamesWithBlanksGiveFileNamesWithBlanksAndAnEarlierFileIsRepl
     ft::Click(*course->menu->Button7);
     EXPECT_EQ(Files(), std::vector<std::string>{" Петров -ТС 11.txt"});
     std::string why;
-    const auto record = DecodeRecord(ReadBytes(dir_ / " Петров -ТС 11.txt"), &why);
+    const auto record = records::DecodeRecord(ReadBytes(dir_ / " Петров -ТС 11.txt"), &why);
     ASSERT_TRUE(record) << why;
     EXPECT_EQ(forms::FromCp1251(record->surname), " Петров ");
 }
@@ -183,7 +183,7 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     for (int i = 0; i < course->sheet->Sheet().Count(); ++i)
         sheet += (i > 0 ? "\r\n" : "") + course->sheet->Sheet().Line(i);
     std::string why;
-    const auto kept = DecodeRecord(sheet, &why);
+    const auto kept = records::DecodeRecord(sheet, &why);
     ASSERT_TRUE(kept) << why;
     EXPECT_EQ(kept->scores, (std::array<int, 5>{5, 5, 5, 5, 15}));
     EXPECT_EQ(kept->date, "21.12.2026");
@@ -192,7 +192,7 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     // Pressed again once the way is clear, the sheet is rebuilt, not scrambled twice.
     fs::remove(dir_ / "Иванов-ИКТ-21.txt");
     ft::Click(*course->menu->Button7);
-    EXPECT_TRUE(DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
+    EXPECT_TRUE(records::DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
 }
 
 TEST_F(ResultsFile, AReadOnlyFolderIsReportedAndKeepsTheEarlierFile) {
@@ -261,7 +261,7 @@ TEST_P(ResultsFileFault, IsReportedAndLosesNothing) {
     fs::remove(target);
     ft::Click(*course->menu->Button7);
     std::string why;
-    EXPECT_TRUE(DecodeRecord(ReadBytes(target), &why)) << why;
+    EXPECT_TRUE(records::DecodeRecord(ReadBytes(target), &why)) << why;
     EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
     EXPECT_EQ(Visible(), std::vector<std::string>{"Tfinal"});
     fs::remove_all(elsewhere);

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "forms/runtime.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace quiz {
 namespace {
