@@ -1,7 +1,5 @@
 #include "course/results/results_file.h"
 
-#include <algorithm>
-
 #include "course/app/course.h"
 #include "course/menu/main_menu.h"
 #include "course/results/record_sheet.h"
@@ -31,34 +29,9 @@ records::ResultRecord RecordOf(const CourseState& state) {
     return r;
 }
 
-namespace {
-
-std::string FileNameOf(const std::string& surname, const std::string& group) {
-    return surname + "-" + group + ".txt";
-}
-
-}  // namespace
-
-std::string ResultsNameFault(const std::string& surname, const std::string& group) {
-    const std::string name = FileNameOf(surname, group);
-    // What a file name cannot hold here or on Windows; '/' and '\' also keep it in this directory.
-    const bool bad = std::any_of(name.begin(), name.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-    });
-    if (bad)
-        return "Фамилия и группа не могут содержать символы / \\ : * ? \" < > | и управляющие символы "
-               "(табуляцию, перевод строки): из них составляется имя файла результатов.";
-    // The limit of a file name on the file systems in use, in bytes of UTF-8.
-    if (name.size() > 255)
-        return "Фамилия и группа вместе слишком длинные: из них составляется имя файла результатов, а оно "
-               "не может быть длиннее 255 байт (русская буква занимает 2 байта). Сократите их.";
-    return {};
-}
-
 std::string ResultsFileName(const std::string& surname, const std::string& group) {
-    const std::string name = FileNameOf(surname, group);
-    const std::string fault = ResultsNameFault(surname, group);
+    const std::string name = records::ResultsFileNameOf(surname, group);
+    const std::string fault = records::ResultsNameFault(surname, group);
     if (!fault.empty()) throw forms::InOutError("Не удалось создать файл «" + name + "». " + fault);
     return name;
 }

@@ -4,6 +4,7 @@
 
 #include "course/app/course_state.h"
 #include "records/codec.h"
+#include "records/names.h"
 
 namespace course {
 
@@ -19,9 +20,9 @@ bool ResultsAllowed(const CourseState& state);
 // The record of the state, times and date in the Russian formats whatever the region.
 records::ResultRecord RecordOf(const CourseState& state);
 
-// Why no results file can be named after this student, as a sentence for the student; empty
-// when one can. Registration refuses such a name before any test is taken, the save again.
-std::string ResultsNameFault(const std::string& surname, const std::string& group);
+// Why no results file can be named after this student; registration refuses such a name
+// before any test is taken, the save again, and the reader refuses a file that has one.
+using records::ResultsNameFault;
 
 // "Surname-Group.txt" in the current directory. Throws forms::InOutError for a name that
 // no file system could hold or that would lead out of the current directory.

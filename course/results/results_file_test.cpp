@@ -195,13 +195,41 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     EXPECT_TRUE(records::DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
 }
 
+// Root writes into read-only folders: as root, the save runs as an ordinary account, which owns
+// the folder, and root comes back afterwards (the saved user id keeps the way back).
+class AsOrdinaryAccount {
+public:
+    explicit AsOrdinaryAccount(const fs::path& folder) : root_(::geteuid() == 0) {
+        if (!root_) return;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::setresgid(-1, kNobody, 0), 0);
+        EXPECT_EQ(::setresuid(-1, kNobody, 0), 0);
+    }
+    ~AsOrdinaryAccount() {
+        if (!root_) return;
+        EXPECT_EQ(::setresuid(-1, 0, 0), 0);
+        EXPECT_EQ(::setresgid(-1, 0, 0), 0);
+    }
+    AsOrdinaryAccount(const AsOrdinaryAccount&) = delete;
+    AsOrdinaryAccount& operator=(const AsOrdinaryAccount&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
+
 TEST_F(ResultsFile, AReadOnlyFolderIsReportedAndKeepsTheEarlierFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Passed({5, 5, 5, 5}, 15);
     std::ofstream(dir_ / "Иванов-ИКТ-21.txt") << "earlier";
     fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    ft::Click(*course->menu->Button7);
+    {
+        const AsOrdinaryAccount ordinary(dir_);
+        ASSERT_NE(::geteuid(), 0u);
+        ft::Click(*course->menu->Button7);
+    }
     ASSERT_EQ(services.dialogs->shown.size(), 1u);
     EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
     EXPECT_EQ(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), "earlier");
