@@ -9,7 +9,7 @@
 
 #include "course/results/collation.h"
 #include "course/results/reader.h"
-#include "forms/runtime.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
@@ -170,14 +170,14 @@ Roster ParseRoster(const std::string& text) {
 std::vector<records::Attempt> AttemptsOfResultsFiles(const std::vector<ReadRow>& rows) {
     std::vector<records::Attempt> out;
     for (const ReadRow& row : rows) {
-        const ResultRecord& r = row.record;
+        const records::ResultRecord& r = row.record;
         // dd.MM.yyyy, as the codec checked.
         const std::string date = r.date.substr(6, 4) + "-" + r.date.substr(3, 2) + "-" + r.date.substr(0, 2);
         for (std::size_t t = 0; t < 5; ++t) {
             records::Attempt a;
             a.date = date;
-            a.surname = forms::FromCp1251(r.surname);
-            a.group = forms::FromCp1251(r.group);
+            a.surname = records::FromCp1251(r.surname);
+            a.group = records::FromCp1251(r.group);
             a.test = kTestNames[t];
             a.right = r.scores[t];
             a.total = t == 4 ? 15 : 5;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "course/results/attempt.h"
+#include "records/journal.h"
 
 namespace course {
 

@@ -5,7 +5,7 @@
 
 #include "course/results/collation.h"
 #include "course/results/reader.h"
-#include "forms/runtime.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
@@ -90,8 +90,8 @@ ReadRow ResultsFile(const std::string& surname, int final) {
     row.record.scores = {5, 4, 3, 3, final};
     row.record.times = {"0:07:35", "0:08:00", "0:09:00", "0:10:00", "1:02:09"};
     row.record.date = "21.12.2026";
-    row.record.surname = forms::ToCp1251(surname).value();
-    row.record.group = forms::ToCp1251("ИКТ-21").value();
+    row.record.surname = records::ToCp1251(surname).value();
+    row.record.group = records::ToCp1251("ИКТ-21").value();
     row.path = "class/" + surname + "-ИКТ-21.txt";
     return row;
 }

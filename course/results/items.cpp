@@ -41,27 +41,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return a.size() - i < b.size() - j;
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 }  // namespace
-
-std::string DecodeAnswer(const std::string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && Hex(text[i + 1]) >= 0 && Hex(text[i + 2]) >= 0) {
-            out += static_cast<char>(Hex(text[i + 1]) * 16 + Hex(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string ItemNote(const ItemRow& row) {
     if (row.tooEasy) return "слишком лёгкий";
@@ -108,7 +88,7 @@ std::vector<ItemRow> AnalyseItems(const std::vector<records::Attempt>& attempts,
             seen.row.right += answer.right ? 1 : 0;
             seen.answers.emplace_back(Score(*a), answer.right);
             if (answer.right) continue;
-            const std::string given = DecodeAnswer(answer.answer);
+            const std::string given = records::UntypedAnswer(answer.answer);
             auto it = std::find_if(seen.wrong.begin(), seen.wrong.end(),
                                    [&](const auto& w) { return w.first == given; });
             if (it == seen.wrong.end())

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "course/results/attempt.h"
 #include "course/results/gradebook.h"
+#include "records/journal.h"
 
 namespace course {
 
@@ -41,9 +41,6 @@ std::vector<ItemRow> AnalyseItems(const std::vector<records::Attempt>& attempts,
 // The counting attempt of each student (surname, group, login) and test.
 std::vector<const records::Attempt*> CountingAttempts(const std::vector<records::Attempt>& attempts,
                                                       Counting counting);
-
-// A typed answer as the journal holds it: %XX back to its byte.
-std::string DecodeAnswer(const std::string& text);
 
 // Where the subject of a question window is taught: "1-2.html «heading»" or "слайд «title»".
 std::string TeachingOf(const std::string& window);

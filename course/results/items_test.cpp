@@ -87,7 +87,6 @@ TEST(ItemAnalysisTest, AnIndexBelowTwoTenthsSeparatesBadly) {
     EXPECT_LT(*rows[3].index, kWeakIndex);
     EXPECT_TRUE(rows[3].weak);
     EXPECT_EQ(ItemNote(rows[3]), "плохо различает");
-    EXPECT_EQ(DecodeAnswer("%41%zz%4"), "A%zz%4");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "forms/runtime.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
@@ -114,8 +114,8 @@ std::size_t Width(const std::string& text) {
 }
 
 std::vector<std::string> Cells(const ReadRow& row) {
-    const ResultRecord& r = row.record;
-    std::vector<std::string> cells = {forms::FromCp1251(r.surname), forms::FromCp1251(r.group)};
+    const records::ResultRecord& r = row.record;
+    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group)};
     for (int score : r.scores) cells.push_back(std::to_string(score));
     for (const std::string& time : r.times) cells.push_back(time);  // ASCII, as the codec checked
     cells.push_back(r.date);
@@ -195,20 +195,20 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap
     return bytes;
 }
 
-std::optional<ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
+std::optional<records::ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
     std::string reason;
-    auto refuse = [&](const std::string& text) -> std::optional<ResultRecord> {
+    auto refuse = [&](const std::string& text) -> std::optional<records::ResultRecord> {
         if (why != nullptr) *why = text;
         return std::nullopt;
     };
     bool otherKind = false;
     const std::optional<std::string> bytes = ReadRegularFile(path, kMaxResultsFileBytes, &reason, &otherKind);
     if (!bytes) return refuse(otherKind ? std::string(kNotResults) + " (" + reason + ")" : reason);
-    auto record = DecodeRecord(*bytes, &reason);
+    auto record = records::DecodeRecord(*bytes, &reason);
     if (!record) return refuse(std::string(kNotResults) + ": " + reason);
 
     // The course names the file after the surname and group it holds.
-    const std::string expected = forms::FromCp1251(record->surname) + "-" + forms::FromCp1251(record->group);
+    const std::string expected = records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group);
     const std::string name = path.filename().string();
     if (name.size() != expected.size() + 4 || name.compare(0, expected.size(), expected) != 0 ||
         !EndsWith(name, ".txt"))

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "course/results/codec.h"
+#include "records/codec.h"
 #include "course/results/journal.h"
 
 namespace course {
@@ -21,7 +21,7 @@ inline constexpr const char* kJournalName = "quiz-journal.csv";
 
 struct ReadRow {
     std::string path;
-    ResultRecord record;  // texts still Windows-1251
+    records::ResultRecord record;  // texts still Windows-1251
 };
 
 struct Refusal {
@@ -37,7 +37,7 @@ struct ReadOutcome {
 
 // One file, whatever it is: a results file the course wrote, named after the surname and
 // group inside it. On refusal gives nothing and says why in `why`.
-std::optional<ResultRecord> ReadResultsFile(const std::filesystem::path& path, std::string* why);
+std::optional<records::ResultRecord> ReadResultsFile(const std::filesystem::path& path, std::string* why);
 
 // The bytes of a regular file of at most `cap` bytes; a pipe or a device is refused, not read.
 // On refusal says why, and in `otherKind` whether the path is there but is no such file.

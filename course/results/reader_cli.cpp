@@ -13,8 +13,8 @@
 #include "course/results/collation.h"
 #include "course/results/reader.h"
 #include "course/results/views.h"
-#include "forms/runtime.h"
-#include "forms/save_file.h"
+#include "records/cp1251.h"
+#include "records/save.h"
 
 namespace course {
 namespace {
@@ -65,7 +65,8 @@ constexpr const char* kHelp =
     "Код завершения: 0 - прочитано всё, 1 - какой-то файл не принят,\n"
     "2 - ошибка в параметрах, 3 - вывод или отчёт не записан.\n"
     "\n"
-    "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...\n"
+    "Usage: course-results [--csv | --excel | --report FILE.html | --xlsx FILE.xlsx]\n"
+    "       [--roster LIST.csv] [--group GROUP] [--attempt best|last|first] [--paths] [--] PATH...\n"
     "\n"
     "Reads the course's results files (Surname-Group.txt) and prints them as a table.\n"
     "PATH is a file or a folder; a folder's *.txt files are read in name order,\n"
@@ -110,7 +111,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string aside = (slash == std::string::npos ? "" : folder) + ".course-results-XXXXXX";
     const int fd = ::mkstemp(aside.data());
-    if (fd < 0) return forms::WriteFailureReason(errno);
+    if (fd < 0) return records::WriteFailureReason(errno);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
@@ -127,7 +128,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(aside.c_str());
-        return forms::WriteFailureReason(error);
+        return records::WriteFailureReason(error);
     }
     return "";
 }
@@ -140,7 +141,7 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     out.flush();
     if (out) return 0;
     const int error = errno;
-    err << "course-results: вывод не записан: " << forms::WriteFailureReason(error) << "\n" << std::flush;
+    err << "course-results: вывод не записан: " << records::WriteFailureReason(error) << "\n" << std::flush;
     return kOutputFailed;
 }
 
@@ -300,7 +301,7 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (!group.empty())
         outcome.rows.erase(std::remove_if(outcome.rows.begin(), outcome.rows.end(),
                                           [&](const ReadRow& row) {
-                                              return !SameName(forms::FromCp1251(row.record.group), group);
+                                              return !SameName(records::FromCp1251(row.record.group), group);
                                           }),
                            outcome.rows.end());
     (void)paths_;

@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ResultRecord Student(const std::string& surname, const std::string& group) {
-    ResultRecord r;
+records::ResultRecord Student(const std::string& surname, const std::string& group) {
+    records::ResultRecord r;
     r.scores = {5, 4, 3, 5, 12};
     r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
     r.date = "21.12.2026";
@@ -25,9 +25,10 @@ ResultRecord Student(const std::string& surname, const std::string& group) {
     return r;
 }
 
-std::vector<std::string> Lines(const ResultRecord& record) {
-    std::vector<std::string> lines = EncodeRecord(record);
-    while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.push_back(kBlankLine);
+std::vector<std::string> Lines(const records::ResultRecord& record) {
+    std::vector<std::string> lines = records::EncodeRecord(record);
+    while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+        lines.push_back(records::kBlankLine);
     return lines;
 }
 
@@ -92,7 +93,7 @@ TEST_F(ReaderTest, BrokenFilesAreRefusedWithTheirReason) {
     };
     std::vector<std::string> fifty(good.begin(), good.end() - 1);
     std::vector<std::string> fiftyTwo = good;
-    fiftyTwo.push_back(kBlankLine);
+    fiftyTwo.push_back(records::kBlankLine);
     std::string lfOnly = Join(good);
     for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
     const std::string binary(
@@ -337,8 +338,14 @@ TEST_F(ReaderTest, CommandLine) {
         const char* inOut;  // expected in standard output, or nullptr for none
         const char* inErr;
     } cases[] = {
-        {{"--help"}, 0, "Usage: course-results [--csv | --excel | --report FILE.html] [--] PATH...", nullptr},
-        {{"-h", good}, 0, "Использование: course-results [--csv | --excel | --report ФАЙЛ.html]", nullptr},
+        {{"--help"},
+         0,
+         "Usage: course-results [--csv | --excel | --report FILE.html | --xlsx FILE.xlsx]",
+         nullptr},
+        {{"-h", good},
+         0,
+         "Использование: course-results [--csv | --excel | --report ФАЙЛ.html | --xlsx ФАЙЛ.xlsx]",
+         nullptr},
         {{}, 2, nullptr, "Usage:"},
         {{"--bogus", good}, 2, nullptr, "unknown option: --bogus"},
         {{"-x"}, 2, nullptr, "неизвестный параметр"},
@@ -354,6 +361,25 @@ TEST_F(ReaderTest, CommandLine) {
         {{"--report", good, good}, 2, nullptr, "имя отчёта должно кончаться на .html"},
         {{"--report=r.csv", good}, 2, nullptr, "the report's name must end in .html"},
         {{"quiz-journal.csv"}, 1, "Фамилия", "quiz-journal.csv: журнал теста, а не файл результатов курса"},
+        {{"--xlsx", "b.xlsx", "--report", "r.html", good}, 2, nullptr, "не сочетаются"},
+        {{"--xlsx=book.csv", good}, 2, nullptr, "the workbook's name must end in .xlsx"},
+        {{good, "--xlsx"}, 2, nullptr, "--xlsx без имени файла"},
+        {{"--roster", "list.csv", good}, 2, nullptr, "only with --report or --xlsx"},
+        {{"--attempt", "last", good}, 2, nullptr, "только с --report или --xlsx"},
+        {{"--attempt", "most", "--report", "r.html", good}, 2, nullptr, "best, last or first"},
+        {{"--attempt=", "--report", "r.html", good}, 2, nullptr, "best, last or first"},
+        {{good, "--group"}, 2, nullptr, "--group без группы"},
+        {{"--group", " ", good}, 2, nullptr, "--group без группы"},
+        {{"--report", "r.html", "--roster", "none.csv", good},
+         2,
+         nullptr,
+         "список none.csv не прочитан: нет такого файла или папки"},
+        {{"--report", "r.html", "--roster", "quiz-journal.csv", good},
+         2,
+         nullptr,
+         "список quiz-journal.csv не прочитан: в нём нет ни одного студента"},
+        {{"--group", "ИКТ-22", good}, 0, "Фамилия", nullptr},
+        {{"--group=икт-21", good}, 0, "Иванов", nullptr},
     };
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "forms/runtime.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
@@ -181,9 +181,9 @@ std::string StudentTable(const std::vector<ReadRow>& rows) {
         "<th>Разд. 4</th><th>Итог</th><th>Время 1</th><th>Время 2</th><th>Время 3</th><th>Время 4</th>"
         "<th>Время итога</th><th>Дата</th><th>Файл</th></tr>\n";
     for (const ReadRow& row : rows) {
-        const ResultRecord& r = row.record;
-        out += "<tr><td class=\"name\">" + Html(forms::FromCp1251(r.surname)) + "</td><td class=\"name\">" +
-               Html(forms::FromCp1251(r.group)) + "</td>";
+        const records::ResultRecord& r = row.record;
+        out += "<tr><td class=\"name\">" + Html(records::FromCp1251(r.surname)) + "</td><td class=\"name\">" +
+               Html(records::FromCp1251(r.group)) + "</td>";
         for (std::size_t t = 0; t < 5; ++t)
             out += std::string("<td class=\"n") + (r.scores[t] < kPass[t] ? " low" : "") + "\">" +
                    std::to_string(r.scores[t]) + "</td>";

@@ -50,14 +50,14 @@ protected:
         fs::create_directories(dir_ / "class");
         for (const auto& [surname, group] : std::vector<std::pair<std::string, std::string>>{
                  {"Иванов", "ИКТ-21"}, {"=1+1", "-21"}, {"@SUM(1;2)", "+7"}, {"Ли; Пак", " ИКТ, 22 "}}) {
-            ResultRecord r;
+            records::ResultRecord r;
             r.scores = {5, 4, 3, 5, 12};
             r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
             r.date = "21.12.2026";
             r.surname = forms::ToCp1251(surname).value();
             r.group = forms::ToCp1251(group).value();
-            std::vector<std::string> lines = EncodeRecord(r);
-            while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.emplace_back(kBlankLine);
+            std::vector<std::string> lines = records::EncodeRecord(r);
+            while (lines.size() < static_cast<std::size_t>(records::kRecordLines)) lines.emplace_back(records::kBlankLine);
             std::string file;
             for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
             std::ofstream(dir_ / "class" / (surname + "-" + group + ".txt"), std::ios::binary) << file;

@@ -9,7 +9,7 @@
 #include <cerrno>
 
 #include "course/results/reader.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace course {
 namespace {
@@ -218,7 +218,7 @@ std::string WriteWorkbook(const std::string& path, const BookViews& views) {
     std::string aside =
         (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + ".course-results-XXXXXX";
     const int fd = ::mkstemp(aside.data());
-    if (fd < 0) return forms::WriteFailureReason(errno);
+    if (fd < 0) return records::WriteFailureReason(errno);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
@@ -260,17 +260,17 @@ std::string WriteWorkbook(const std::string& path, const BookViews& views) {
     const int closeErrno = errno;
     if (error != LXW_NO_ERROR) return fail(std::string("книга не составлена: ") + lxw_strerror(error));
     if (closed != LXW_NO_ERROR)
-        return fail(closeErrno != 0 ? forms::WriteFailureReason(closeErrno)
+        return fail(closeErrno != 0 ? records::WriteFailureReason(closeErrno)
                                     : std::string(lxw_strerror(closed)));
     // On disk before it takes the old file's place.
     const int check = ::open(aside.c_str(), O_RDONLY | O_CLOEXEC);
     if (check < 0 || ::fsync(check) != 0) {
         const int e = errno;
         if (check >= 0) ::close(check);
-        return fail(forms::WriteFailureReason(e));
+        return fail(records::WriteFailureReason(e));
     }
     ::close(check);
-    if (::rename(aside.c_str(), path.c_str()) != 0) return fail(forms::WriteFailureReason(errno));
+    if (::rename(aside.c_str(), path.c_str()) != 0) return fail(records::WriteFailureReason(errno));
     return "";
 }
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "course/results/attempt.h"
 #include "course/results/gradebook.h"
 #include "course/results/items.h"
+#include "records/journal.h"
 
 namespace course {
 

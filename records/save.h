@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace forms {
+namespace records {
 
 // Replaces the regular file `path` with `bytes`, or leaves everything as it was and throws
 // InOutError. The bytes go to a temporary file beside the target, which is synced and closed
@@ -20,4 +20,4 @@ std::string WriteFailureReason(int error);
 // random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
 std::string TemporaryNamePattern(const std::string& path);
 
-}  // namespace forms
+}  // namespace records

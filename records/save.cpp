@@ -1,4 +1,4 @@
-#include "forms/save_file.h"
+#include "records/save.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,12 +9,12 @@
 #include <csignal>
 #include <cstring>
 
-#include "forms/runtime.h"
+#include "records/error.h"
+#include "records/names.h"
 
-namespace forms {
+namespace records {
 namespace {
 
-constexpr std::size_t kMaxName = 255;
 constexpr std::string_view kRandom = "XXXXXX";
 
 struct Split {
@@ -127,7 +127,7 @@ std::string TemporaryNamePattern(const std::string& path) {
     const Split split = SplitPath(path);
     std::string base = split.base;
     // "." + base + "." + XXXXXX must stay a valid name: shorten base at a character boundary.
-    const std::size_t room = kMaxName - 2 - kRandom.size();
+    const std::size_t room = kMaxFileName - 2 - kRandom.size();
     if (base.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
@@ -179,4 +179,4 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes) {
     RemoveLeftovers(split, pattern, SplitPath(temp).base);
 }
 
-}  // namespace forms
+}  // namespace records
