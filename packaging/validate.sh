@@ -6,3 +6,4 @@ for app in ru.kvelt.course ru.kvelt.quiz; do
   desktop-file-validate "$built/$app.desktop"
   appstreamcli validate --no-net "$source/$app.metainfo.xml"
 done
+desktop-file-validate "$built/ru.kvelt.results.desktop"
