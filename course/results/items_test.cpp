@@ -91,3 +91,19 @@ TEST(ItemAnalysisTest, AnIndexBelowTwoTenthsSeparatesBadly) {
 
 }  // namespace
 }  // namespace course
+
+namespace course {
+namespace {
+
+// What a teacher goes over again: the page and heading of the course, the slides of the quiz.
+TEST(ItemAnalysisTest, NamesWhereEachQuestionIsTaught) {
+    EXPECT_EQ(TeachingOf("TVopros1_3"), "страница 1-1, «Что такое стек протоколов»");
+    EXPECT_EQ(TeachingOf("TForm2"), "слайд «Интерфейс и протокол»");
+    EXPECT_EQ(TeachingOf("TForm25"), "слайды «TCP и UDP», «Пример: кадр Ethernet»");
+    EXPECT_EQ(TeachingOf("TForm97"), "");
+    const std::vector<ItemRow> rows = AnalyseItems(MadeUpClass(), Counting::First);
+    EXPECT_EQ(rows[0].teaches, "слайд «Интерфейс и протокол»");
+}
+
+}  // namespace
+}  // namespace course

@@ -1,10 +1,13 @@
-// Coverage of the question banks by the theory pages: every question window names the page of
-// its own section that answers it and the phrase on that page which states the fact the
-// accepted answer rests on. The pages are read from the source folder (KVELT_PAGES) and
-// reduced to the plain text a reader sees.
+// Coverage of the question banks by the theory pages (course/theory/coverage.cpp): every
+// question window names the page of its own section that answers it, the phrase on that page
+// which states the fact the accepted answer rests on, and the heading above that phrase. The pages are read
+// from the source folder (KVELT_PAGES) and reduced to the plain text a reader sees.
+
+#include "course/theory/coverage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -22,77 +25,6 @@
 
 namespace course {
 namespace {
-
-struct Coverage {
-    const char* window;  // question window, e.g. "TVopros1_3"
-    const char* page;    // theory page that answers it
-    const char* phrase;  // the fact as the page's plain text states it
-};
-
-// clang-format off
-const Coverage kCoverage[] = {
-    // Section 1: protocol stacks
-    {"TVopros1_1",  "1-1.html", "функции протоколов нижних уровней (физического, канального, отчасти сетевого) реализуются преимущественно аппаратно"},
-    {"TVopros1_2",  "1-1.html", "Формализованные правила взаимодействия одноимённых уровней в разных открытых системах"},
-    {"TVopros1_3",  "1-1.html", "это иерархически организованная совокупность протоколов"},
-    {"TVopros1_4",  "1-2.html", "Пользовательская информация на уровне ядра сети не анализируется"},
-    {"TVopros1_5",  "1-1.html", "В одной сети могут использоваться разные протоколы поверх базовых протоколов данного стека."},
-    {"TVopros1_6",  "1-2.html", "составляют три нижних уровня: физический, канальный и сетевой"},
-    {"TVopros1_7",  "1-3.html", "соответствует модели OSI лишь условно"},
-    {"TVopros1_8",  "1-3.html", "TCP/IP — стек протоколов, наиболее часто использующийся в сети Internet"},
-    {"TVopros1_9",  "1-3.html", "Если расположить протоколы FTP, TCP и IP сверху вниз, получится фрагмент стека TCP/IP"},
-    {"TVopros1_10", "1-3.html", "Стек TCP/IP принято разделять на 4 уровня"},
-    // Section 2: physical layer
-    {"TVopros2_1",  "2-1.html", "Коммутация сообщений к функциям физического уровня не относится"},
-    {"TVopros2_2",  "2-4.html", "WDM (Wavelength Division Multiplexing) — уплотнение по длине волны"},
-    {"TVopros2_3",  "2-3.html", "Физический уровень ATM делится на два функциональных подуровня: подуровень преобразования (конвергенции) передачи TC и подуровень согласования с физической средой PMD"},
-    {"TVopros2_4",  "2-4.html", "Используется только одно окно прозрачности — 1550 нм"},
-    {"TVopros2_5",  "2-4.html", "Аппаратура DWDM применяется для построения магистральных транспортных сетей"},
-    {"TVopros2_6",  "2-2.html", "Сложность выделения цифровых потоков."},
-    {"TVopros2_7",  "2-2.html", "Базовая скорость SDH в рекомендациях ITU-T — 155,52 Мбит/с"},
-    {"TVopros2_8",  "2-4.html", "Технологии WDM разделяют по шагу частотного плана (интервалу между соседними каналами) и по числу каналов"},
-    {"TVopros2_9",  "2-2.html", "Основная топологическая схема SDH — кольцо"},
-    {"TVopros2_10", "2-2.html", "поток STM-16 передаётся со скоростью 2 488,32 Мбит/с, т. е. около 2,5 Гбит/с"},
-    // Section 3: data link layer
-    {"TVopros3_1",  "3-2.html", "Не все функции канального уровня согласно модели ВОС реализуются в ATM."},
-    {"TVopros3_2",  "3-2.html", "ATM базируется на технологиях Frame Relay и ISDN"},
-    {"TVopros3_3",  "3-2.html", "Основные понятия ATM — виртуальный канал (VC, Virtual Channel) и виртуальный путь (VP, Virtual Path)"},
-    {"TVopros3_4",  "3-2.html", "В интерфейсе сеть-сеть (NNI) заголовок содержит поля VPI, VCI, PTI, CLP и HEC"},
-    {"TVopros3_5",  "3-4.html", "Поля HEC (контроля ошибок заголовка, как в ячейке ATM) в метке MPLS нет"},
-    {"TVopros3_6",  "3-3.html", "канальный уровень делится на 2 подуровня: нижний подуровень MAC и верхний подуровень LLC"},
-    {"TVopros3_7",  "3-1.html", "широковещательную передачу называют broadcast (или broadcasting)"},
-    {"TVopros3_8",  "3-4.html", "Длина метки MPLS (записи стека меток) — 32 бита"},
-    {"TVopros3_9",  "3-2.html", "Длина заголовка ячейки ATM — 5 байт"},
-    {"TVopros3_10", "3-2.html", "Для контроля перегрузок в ATM используется специальное поле в заголовке и соответствующие механизмы его обработки"},
-    // Section 4: network layer
-    {"TVopros4_1",  "4-1.html", "Наиболее широко используемый в данный момент протокол сетевого уровня — IPv4"},
-    {"TVopros4_2",  "4-3.html", "Основная причина перехода с IPv4 на IPv6 — недостаточное адресное пространство IPv4."},
-    {"TVopros4_3",  "4-2.html", "Поле TTL (Time To Live, время жизни) служит для устранения «заблудившихся» пакетов"},
-    {"TVopros4_4",  "4-1.html", "На сетевом уровне работают маршрутизатор и шлюз"},
-    {"TVopros4_5",  "4-1.html", "Синхронизация к задачам сетевого уровня не относится"},
-    {"TVopros4_6",  "4-1.html", "Блок передаваемых данных на 3 уровне модели OSI называется пакетом"},
-    {"TVopros4_7",  "4-2.html", "Длина заголовка пакета IPv4 без параметров — 20 байт"},
-    {"TVopros4_8",  "4-3.html", "Длина основного заголовка пакета IPv6 постоянна и равна 40 байтам"},
-    {"TVopros4_9",  "4-2.html", "Поэтому каждое из четырёх чисел лежит в пределах от 0 до 255"},
-    {"TVopros4_10", "4-3.html", "Длина IP-адреса в 6-й версии — 128 бит"},
-    // Final test, in the order it is shown
-    {"TVopros1_11", "1-2.html", "Верхние уровни (прикладной, представительный, сеансовый) выполняют функции взаимодействия с приложениями"},
-    {"TVopros1_12", "1-2.html", "Протоколами сетевого уровня стека OSI в этом курсе называют ES-IS и IS-IS"},
-    {"TVopros1_13", "1-2.html", "протоколы основывались на концепциях, не отвечающих требованиям современных сетей"},
-    {"TVopros1_14", "1-3.html", "Уровень сетевых интерфейсов соответствует физическому и канальному уровням OSI"},
-    {"TVopros1_15", "1-3.html", "К этому же уровню относятся протокол управляющих сообщений ICMP"},
-    {"TVopros3_13", "3-2.html", "содержит последние 4 бита поля VCI, затем 3 бита поля PTI"},
-    {"TVopros2_12", "2-3.html", "UNI (User-Network Interface) — интерфейс пользователь-сеть"},
-    {"TVopros2_13", "2-3.html", "ATM может обеспечивать качество обслуживания (QoS)"},
-    {"TVopros2_14", "2-4.html", "В системах HDWDM разнос каналов менее 50 ГГц"},
-    {"TVopros2_15", "2-2.html", "TDM (Time Division Multiplexing) — уплотнение по времени"},
-    {"TVopros2_16", "2-1.html", "функции физического уровня реализуются во всех устройствах, подключённых к сети"},
-    {"TVopros3_11", "3-1.html", "в технологиях L2 существуют оба этих типа"},
-    {"TVopros3_12", "3-2.html", "Основные типы виртуальных соединений ATM — PVC и SVC"},
-    {"TVopros1_16", "1-3.html", "третьим уровнем стека TCP/IP в нём считается уровень межсетевого взаимодействия"},
-    {"TVopros3_14", "3-2.html", "3 бита поля PTI и 1 бит поля CLP"},
-};
-// clang-format on
 
 struct Bank {
     const char* name;
@@ -266,21 +198,53 @@ TEST(TheoryCoverage, PlainTextIsWhatTheReaderSees) {
     for (const Case& c : cases) EXPECT_EQ(PlainText(c.html), c.text) << c.html;
 }
 
+// The plain text under each heading of a page (h1 to h4), up to the next heading, by heading.
+std::multimap<std::string, std::string> Parts(const std::string& page) {
+    std::ifstream in(std::string(KVELT_PAGES) + "/" + page, std::ios::binary);
+    std::ostringstream read;
+    read << in.rdbuf();
+    const std::string html = read.str();
+    std::string low = html;
+    for (char& c : low)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::vector<std::size_t> starts;
+    for (std::size_t at = low.find("<h"); at != std::string::npos; at = low.find("<h", at + 2))
+        if (at + 2 < low.size() && low[at + 2] >= '1' && low[at + 2] <= '4') starts.push_back(at);
+    std::multimap<std::string, std::string> parts;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : html.size();
+        const std::string close = "</h" + std::string(1, low[starts[i] + 2]) + ">";
+        const std::size_t headEnd = std::min(end, low.find(close, starts[i]));
+        parts.emplace(PlainText(std::string_view(html).substr(starts[i], headEnd - starts[i])),
+                      PlainText(std::string_view(html).substr(starts[i], end - starts[i])));
+    }
+    return parts;
+}
+
 TEST(TheoryCoverage, EachPhraseStandsOnItsPage) {
     std::map<std::string, std::string> texts;
-    for (const Coverage& c : kCoverage) {
+    std::map<std::string, std::multimap<std::string, std::string>> parts;
+    for (const TheoryCoverage& c : TheoryCoverageTable()) {
         SCOPED_TRACE(c.window);
         EXPECT_NE(std::string_view(c.phrase).find(' '), std::string_view::npos)
             << "a phrase stating the fact, not a keyword: " << c.phrase;
         auto it = texts.find(c.page);
         if (it == texts.end()) it = texts.emplace(c.page, PageText(c.page)).first;
         EXPECT_NE(it->second.find(c.phrase), std::string::npos) << c.page << " does not state: " << c.phrase;
+        // The heading the teachers' reader names is the one right above the phrase.
+        auto part = parts.find(c.page);
+        if (part == parts.end()) part = parts.emplace(c.page, Parts(c.page)).first;
+        const auto [from, to] = part->second.equal_range(c.heading);
+        EXPECT_NE(from, to) << c.page << " has no heading «" << c.heading << "»";
+        EXPECT_TRUE(std::any_of(from, to,
+                                [&](const auto& p) { return p.second.find(c.phrase) != std::string::npos; }))
+            << "on " << c.page << " the phrase does not stand under «" << c.heading << "»: " << c.phrase;
     }
 }
 
 TEST(TheoryCoverage, EveryQuestionWindowHasOneRowOnAPageOfItsSection) {
-    std::map<std::string, const Coverage*> rows;
-    for (const Coverage& c : kCoverage)
+    std::map<std::string, const TheoryCoverage*> rows;
+    for (const TheoryCoverage& c : TheoryCoverageTable())
         EXPECT_TRUE(rows.emplace(c.window, &c).second) << c.window << " has a second row";
     std::set<std::string> asked;
     for (const Bank& b : kBanks) {
@@ -298,7 +262,8 @@ TEST(TheoryCoverage, EveryQuestionWindowHasOneRowOnAPageOfItsSection) {
                 << r.page << " is answered by " << it->second->page << ", a page of another section";
         }
     }
-    for (const Coverage& c : kCoverage) EXPECT_TRUE(asked.contains(c.window)) << c.window << " is in no bank";
+    for (const TheoryCoverage& c : TheoryCoverageTable())
+        EXPECT_TRUE(asked.contains(c.window)) << c.window << " is in no bank";
 }
 
 }  // namespace
