@@ -35,7 +35,8 @@ std::string GroupName(gid_t gid) {
     struct group entry {};
     struct group* found = nullptr;
     char buffer[4096];
-    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr) return found->gr_name;
+    if (::getgrgid_r(gid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+        return found->gr_name;
     return "#" + std::to_string(gid);
 }
 
@@ -149,7 +150,8 @@ std::vector<FolderFault> CheckClassFolder(const std::string& dir) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
         if (S_ISLNK(st.st_mode)) {
-            faults.push_back({path, "ссылка в папке класса: программы её не примут, она мешает «" + name + "»"});
+            faults.push_back(
+                {path, "ссылка в папке класса: программы её не примут, она мешает «" + name + "»"});
         } else if (!S_ISDIR(st.st_mode)) {
             faults.push_back({path, EarlierLayoutFile(name)
                                         ? "файл прежнего устройства папки (один журнал и файлы всех в одной "
@@ -158,12 +160,13 @@ std::vector<FolderFault> CheckClassFolder(const std::string& dir) {
         } else {
             const std::string owner = LoginOf(st.st_uid);
             if (owner != name)
-                faults.push_back({path, "папка принадлежит учётной записи «" + owner + "»: имя папки не её владелец"});
+                faults.push_back(
+                    {path, "папка принадлежит учётной записи «" + owner + "»: имя папки не её владелец"});
             if ((st.st_mode & 07777) != kAccountFolderMode)
                 faults.push_back({path, "права " + Mode(st.st_mode) + " вместо " + Mode(kAccountFolderMode)});
             if (st.st_gid != top.st_gid)
-                faults.push_back({path, "группа «" + GroupName(st.st_gid) + "», а не «" + GroupName(top.st_gid) +
-                                            "» папки класса: учителя её не прочтут"});
+                faults.push_back({path, "группа «" + GroupName(st.st_gid) + "», а не «" +
+                                            GroupName(top.st_gid) + "» папки класса: учителя её не прочтут"});
             CheckAccountFolder(path, st, top.st_gid, faults);
         }
     }

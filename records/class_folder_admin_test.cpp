@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0) GTEST_SKIP() << "making a class folder and other accounts' files needs root";
         static int n = 0;
-        dir = fs::temp_directory_path() / ("kvelt-class-cmd-" + std::to_string(getpid()) + "-" + std::to_string(++n));
+        dir = fs::temp_directory_path() /
+              ("kvelt-class-cmd-" + std::to_string(getpid()) + "-" + std::to_string(++n));
         fs::remove_all(dir);
     }
     void TearDown() override {
@@ -74,7 +75,8 @@ TEST_F(ClassFolderCommand, CheckFindsEachFaultItNames) {
     const Case cases[] = {
         {"the class folder open to all", [](const fs::path& d) { fs::permissions(d, fs::perms::all); },
          "права 0777 вместо 3753"},
-        {"the class folder not root's", [](const fs::path& d) { EXPECT_EQ(::chown(d.c_str(), 65534, -1), 0); },
+        {"the class folder not root's",
+         [](const fs::path& d) { EXPECT_EQ(::chown(d.c_str(), 65534, -1), 0); },
          "владелец «" + nobody + "», а не root"},
         {"an account folder not named after its owner",
          [](const fs::path& d) {
@@ -83,9 +85,11 @@ TEST_F(ClassFolderCommand, CheckFindsEachFaultItNames) {
          },
          "ivanov: папка принадлежит учётной записи «" + root + "»: имя папки не её владелец"},
         {"an account folder others may enter",
-         [&](const fs::path& d) { fs::permissions(d / root, static_cast<fs::perms>(0755)); }, "права 0755 вместо 2750"},
+         [&](const fs::path& d) { fs::permissions(d / root, static_cast<fs::perms>(0755)); },
+         "права 0755 вместо 2750"},
         {"an account folder of another group",
-         [&](const fs::path& d) { EXPECT_EQ(::chown((d / root).c_str(), -1, 65534), 0); }, "учителя её не прочтут"},
+         [&](const fs::path& d) { EXPECT_EQ(::chown((d / root).c_str(), -1, 65534), 0); },
+         "учителя её не прочтут"},
         {"the earlier single journal", [](const fs::path& d) { std::ofstream(d / kQuizJournal) << "x"; },
          "quiz-journal.csv: файл прежнего устройства папки"},
         {"an earlier results file", [](const fs::path& d) { std::ofstream(d / "Иванов-ИКТ-21.txt") << "x"; },
