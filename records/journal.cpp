@@ -137,11 +137,65 @@ bool ParseCount(const std::string& s, int& value) {
     return true;
 }
 
-// The columns a journal may have, by their header names; the quiz's earlier journal had six.
+// The columns a journal may have, found by their names (Russian or English, any case, in any
+// order): the quiz's earlier journal had only date, time, surname, group, right answers and
+// grade, and a teacher may have put columns in another order in a spreadsheet.
 enum Column { kDate, kTime, kLogin, kSurname, kGroup, kTest, kRight, kTotal, kDuration, kGrade, kAnswers };
-constexpr std::array<const char*, kColumns> kNames = {
-    "Дата", "Время", "Логин", "Фамилия", "Группа", "Тест", "Верно", "Из", "Длительность", "Оценка", "Ответы"};
-constexpr char kEarlierHeader[] = "Дата,Время,Фамилия,Группа,Правильных ответов,Оценка";
+struct ColumnNames {
+    bool required;
+    std::vector<const char*> names;
+};
+const std::array<ColumnNames, kColumns> kColumnNames = {{
+    {true, {"дата", "date"}},
+    {true, {"время", "time"}},
+    {false, {"логин", "login"}},
+    {true, {"фамилия", "surname"}},
+    {true, {"группа", "group"}},
+    {false, {"тест", "test"}},
+    {true,
+     {"верно", "верных ответов", "правильных ответов", "верных", "правильных", "right answers", "correct"}},
+    {false, {"из", "вопросов", "total"}},
+    {false, {"длительность", "duration"}},
+    {true, {"оценка", "grade"}},
+    {false, {"ответы", "answers"}},
+}};
+
+// ASCII and Cyrillic letters to lower case, blanks around taken off, for matching names.
+std::string Lower(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b >= 'A' && b <= 'Z') {
+            out += static_cast<char>(b - 'A' + 'a');
+        } else if (b == 0xD0 && i + 1 < utf8.size()) {
+            const auto n = static_cast<unsigned char>(utf8[++i]);
+            if (n >= 0x90 && n <= 0x9F) {  // А-П
+                out += "\xD0";
+                out += static_cast<char>(n + 0x20);
+            } else if (n >= 0xA0 && n <= 0xAF) {  // Р-Я
+                out += "\xD1";
+                out += static_cast<char>(n - 0x20);
+            } else if (n == 0x81) {  // Ё
+                out += "\xD1\x91";
+            } else {
+                out += "\xD0";
+                out += static_cast<char>(n);
+            }
+        } else {
+            out += static_cast<char>(b);
+        }
+    }
+    const auto first = out.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return out.substr(first, out.find_last_not_of(' ') - first + 1);
+}
+
+// ISO, as the programs write it, or dd.MM.yyyy, as a spreadsheet may have saved it.
+bool DateOk(const std::string& s) {
+    if (IsoDateOk(s)) return true;
+    return s.size() == 10 && s[2] == '.' && s[5] == '.' &&
+           IsoDateOk(s.substr(6, 4) + "-" + s.substr(3, 2) + "-" + s.substr(0, 2));
+}
 
 std::string LockReason(int error) {
     switch (error) {
@@ -259,36 +313,53 @@ std::string JournalLine(const Attempt& a) {
 
 ParsedJournal ParseJournal(const std::string& text) {
     ParsedJournal out;
-    // Physical lines end in CR LF; a bare LF stays inside its line, as a quoted field may hold one.
+    // Lines end in CR LF, as the programs write them (a bare LF then stays inside its quoted
+    // field), or in LF throughout, as an editor may have saved the file. A record never spans
+    // lines, so a broken quote or a half line costs its own line only.
+    const std::size_t firstEnd = text.find('\n');
+    const bool crlf = firstEnd != std::string::npos && firstEnd > 0 && text[firstEnd - 1] == '\r';
+    const std::string end = crlf ? "\r\n" : "\n";
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
+        const std::size_t stop = text.find(end, start);
+        lines.push_back(text.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+        if (stop == std::string::npos) break;
+        start = stop + end.size();
     }
+    while (!lines.empty() && lines.front().empty()) lines.erase(lines.begin());
     if (lines.empty()) {
         out.fault = "журнал пуст";
         return out;
     }
     std::string header = lines.front();
     if (header.compare(0, 3, "\xEF\xBB\xBF") == 0) header.erase(0, 3);
-    const std::string current(kJournalHeader, std::strlen(kJournalHeader) - 2);
-    const bool earlier = header == kEarlierHeader;
-    if (header != current && !earlier) {
-        out.fault = "не журнал: первая строка не заголовок журнала";
+    std::vector<std::string> f;
+    std::string why;
+    if (!SplitRecord(header, f, why)) {
+        out.fault = "не журнал: первая строка не заголовок (" + why + ")";
         return out;
     }
-    const std::size_t columns = earlier ? 6 : kColumns;
-    std::vector<std::string> f;
+    std::array<int, kColumns> at{};
+    at.fill(-1);
+    for (std::size_t c = 0; c < f.size(); ++c) {
+        const std::string name = Lower(f[c]);
+        for (std::size_t k = 0; k < kColumns; ++k)
+            for (const char* alias : kColumnNames[k].names)
+                if (name == alias && at[k] < 0) at[k] = static_cast<int>(c);
+    }
+    std::string missing;
+    for (std::size_t k = 0; k < kColumns; ++k)
+        if (kColumnNames[k].required && at[k] < 0)
+            missing += std::string(missing.empty() ? "" : ", ") + kColumnNames[k].names.front();
+    if (!missing.empty()) {
+        out.fault = "не журнал: в первой строке нет столбцов: " + missing;
+        return out;
+    }
+    const std::size_t columns = f.size();
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const int number = static_cast<int>(n + 1);
         const std::string& line = lines[n];
         if (line.empty()) continue;
-        std::string why;
         auto refuse = [&](const std::string& reason) { out.refusals.push_back({number, reason}); };
         if (!SplitRecord(line, f, why)) {
             refuse(why);
@@ -299,32 +370,31 @@ ParsedJournal ParseJournal(const std::string& text) {
             continue;
         }
         for (std::string& field : f) field = Unprotect(field);
+        auto get = [&](Column c) { return at[c] < 0 ? std::string() : f[static_cast<std::size_t>(at[c])]; };
         Attempt a;
-        if (earlier) {
-            a.date = f[0], a.time = f[1], a.surname = f[2], a.group = f[3], a.grade = f[5];
-            a.test = kQuizTest;
-            a.total = 30;
-            if (!ParseCount(f[4], a.right)) {
-                refuse("число верных ответов «" + f[4] + "» не число");
-                continue;
-            }
-        } else {
-            a.date = f[kDate], a.time = f[kTime], a.login = f[kLogin], a.surname = f[kSurname];
-            a.group = f[kGroup], a.test = f[kTest], a.grade = f[kGrade];
-            if (!ParseCount(f[kRight], a.right) || !ParseCount(f[kTotal], a.total)) {
-                refuse("число верных ответов или вопросов не число");
-                continue;
-            }
-            if (!ParseDuration(f[kDuration], a.duration)) {
-                refuse("длительность «" + f[kDuration] + "» не вида Ч:ММ:СС");
-                continue;
-            }
-            if (!ParseAnswers(f[kAnswers], a.answers)) {
-                refuse("ответы не вида ОКНО:+:ОТВЕТ;…");
-                continue;
-            }
+        a.date = get(kDate), a.time = get(kTime), a.login = get(kLogin), a.surname = get(kSurname);
+        a.group = get(kGroup), a.grade = get(kGrade);
+        // The quiz's earlier journal: one test of thirty questions.
+        a.test = at[kTest] < 0 ? kQuizTest : get(kTest);
+        if (!ParseCount(get(kRight), a.right)) {
+            refuse("число верных ответов «" + get(kRight) + "» не число");
+            continue;
         }
-        if (!IsoDateOk(a.date) || !IsoTimeOk(a.time)) {
+        if (at[kTotal] < 0)
+            a.total = 30;
+        else if (!ParseCount(get(kTotal), a.total)) {
+            refuse("число вопросов «" + get(kTotal) + "» не число");
+            continue;
+        }
+        if (at[kDuration] >= 0 && !ParseDuration(get(kDuration), a.duration)) {
+            refuse("длительность «" + get(kDuration) + "» не вида Ч:ММ:СС");
+            continue;
+        }
+        if (!ParseAnswers(get(kAnswers), a.answers)) {
+            refuse("ответы не вида ОКНО:+:ОТВЕТ;…");
+            continue;
+        }
+        if (!DateOk(a.date) || !IsoTimeOk(a.time)) {
             refuse("дата или время не вида ГГГГ-ММ-ДД ЧЧ:ММ:СС");
             continue;
         }

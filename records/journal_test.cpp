@@ -92,7 +92,7 @@ TEST(ParseJournal, ADamagedLineCostsThatLineAlone) {
         {"a quote inside a field", "2026-12-21,12:00:00,iv\"anova,И,Т,Тест OSI,27,30,0:07:35,5,\r\n",
          "кавычка посреди"},
         {"more right than asked", "2026-12-21,12:00:00,i,И,Т,Тест OSI,31,30,0:07:35,5,\r\n", "31 из 30"},
-        {"no date", "21.12.2026,12:00:00,i,И,Т,Тест OSI,3,30,0:07:35,2,\r\n", "дата"},
+        {"no date", "2026-13-01,12:00:00,i,И,Т,Тест OSI,3,30,0:07:35,2,\r\n", "дата"},
         {"a grade the quiz never gives", "2026-12-21,12:00:00,i,И,Т,Тест OSI,3,30,0:07:35,7,\r\n", "оценка"},
         {"a duration that is no duration", "2026-12-21,12:00:00,i,И,Т,Тест OSI,3,30,7 мин,2,\r\n",
          "длительность"},

@@ -418,6 +418,14 @@ std::string FormatClassReport(const ReportInput& input) {
             "меньше 0,2).</p>\n" +
             ItemTable(input.views.items) + "</section>\n";
     }
+    if (!input.notes.empty()) {
+        out += "<h2>Что проверить</h2>\n<ul class=\"refused\">\n";
+        for (const Note& n : input.notes)
+            out += "<li>" + HtmlText(n.where) +
+                   (n.owner.empty() ? "" : " (учётная запись " + HtmlText(n.owner) + ")") + ": " +
+                   HtmlText(n.flag) + "</li>\n";
+        out += "</ul>\n";
+    }
     if (!input.refusals.empty()) {
         out += "<h2>Не приняты</h2>\n<ul class=\"refused\">\n";
         for (const Refusal& r : input.refusals)
@@ -425,6 +433,16 @@ std::string FormatClassReport(const ReportInput& input) {
         out += "</ul>\n";
     }
     return out + "</body>\n</html>\n";
+}
+
+std::string FormatReport(const ReadOutcome& outcome, const ViewOptions& options) {
+    ReportInput input;
+    input.views = MakeViews(outcome, options);
+    input.refusals = outcome.refusals;
+    input.counting = options.counting;
+    input.roster = options.roster != nullptr;
+    input.notes = NotesOf(outcome);
+    return FormatClassReport(input);
 }
 
 }  // namespace course

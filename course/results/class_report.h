@@ -6,20 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "course/results/reader.h"
+#include "course/results/views.h"
 #include "course/results/workbook.h"
 
 namespace course {
-
-struct Refusal;
 
 struct ReportInput {
     BookViews views;
     std::vector<Refusal> refusals;
     Counting counting = Counting::Best;
     bool roster = false;  // a class list was given
+    std::vector<Note> notes;
 };
 
 std::string FormatClassReport(const ReportInput& input);
+
+// The report of what was read, as `course-results --report` writes it.
+std::string FormatReport(const ReadOutcome& outcome, const ViewOptions& options = {});
 
 // HTML text of any bytes: valid UTF-8, every markup character escaped.
 std::string HtmlText(const std::string& text);

@@ -53,13 +53,10 @@ ClassResults BuildClassResults(const std::string& folder, const std::string& sou
     }
     // The class's names are for the teacher alone.
     ::chmod(cache.c_str(), 0700);
-    ReportInput input;
-    input.views = MakeViews(outcome, {});
-    input.refusals = outcome.refusals;
-    out.students = static_cast<int>(input.views.book.size());
+    out.students = static_cast<int>(MakeViews(outcome, {}).book.size());
     const std::string report = cache + "/report.html";
     try {
-        records::SaveFileAtomically(report, FormatClassReport(input));
+        records::SaveFileAtomically(report, FormatReport(outcome));
     } catch (const std::exception& e) {
         out.problem = "Отчёт не записан: " + std::string(e.what());
         return out;

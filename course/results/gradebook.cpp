@@ -186,6 +186,9 @@ std::vector<records::Attempt> AttemptsOfResultsFiles(const std::vector<ReadRow>&
             a.duration = std::stoll(time.substr(0, colon)) * 3600 +
                          std::stoll(time.substr(colon + 1, 2)) * 60 + std::stoll(time.substr(colon + 4, 2));
             a.file = row.path;
+            a.owner = row.owner;
+            // In the class folder's layout the file lies in its account's folder.
+            if (!row.folder.empty()) a.login = row.owner;
             out.push_back(std::move(a));
         }
     }

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "records/codec.h"
 #include "course/results/results_file.h"
 #include "forms/runtime.h"
 #include "forms/testing/testing.h"
+#include "records/codec.h"
 
 namespace course {
 namespace {

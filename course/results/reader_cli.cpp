@@ -285,14 +285,11 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const int status = outcome.refusals.empty() ? 0 : 1;
 
     if (book) {
-        ReportInput input;
-        input.views = MakeViews(
-            outcome, {counting.value_or(Counting::Best), rosterPath.empty() ? nullptr : &roster, group});
-        input.refusals = outcome.refusals;
-        input.counting = counting.value_or(Counting::Best);
-        input.roster = !rosterPath.empty();
-        const std::string failed = format == Format::Report ? WriteWhole(report, FormatClassReport(input))
-                                                            : WriteWorkbook(report, input.views);
+        const ViewOptions options{counting.value_or(Counting::Best), rosterPath.empty() ? nullptr : &roster,
+                                  group};
+        const std::string failed = format == Format::Report
+                                       ? WriteWhole(report, FormatReport(outcome, options))
+                                       : WriteWorkbook(report, MakeViews(outcome, options));
         if (failed.empty()) return status;
         err << "course-results: " << (format == Format::Report ? "отчёт " : "книга ") << Printable(report)
             << " не записан" << (format == Format::Report ? "" : "а") << ": " << failed << "\n";

@@ -79,7 +79,8 @@ protected:
         r.surname = "Ivanov";
         r.group = "IKT-21";
         std::vector<std::string> lines = records::EncodeRecord(r);
-        while (lines.size() < static_cast<std::size_t>(records::kRecordLines)) lines.emplace_back(records::kBlankLine);
+        while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+            lines.emplace_back(records::kBlankLine);
         std::string file;
         for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
         good_ = (dir_ / "Ivanov-IKT-21.txt").string();

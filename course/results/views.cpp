@@ -6,41 +6,11 @@
 #include "course/results/reader.h"
 
 namespace course {
-namespace {
-
-// dd.MM.yyyy, as older journals wrote it, to YYYY-MM-DD; anything else as it stands.
-std::string IsoDate(const std::string& date) {
-    if (date.size() == 10 && date[2] == '.' && date[5] == '.')
-        return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2);
-    return date;
-}
-
-std::vector<records::Attempt> JournalAttempts(const std::vector<JournalRow>& journal) {
-    std::vector<records::Attempt> out;
-    for (const JournalRow& row : journal) {
-        records::Attempt a;
-        a.date = IsoDate(row.date);
-        a.time = row.time;
-        a.surname = row.surname;
-        a.group = row.group;
-        a.test = kTestNames[kQuizColumn];
-        try {
-            a.right = std::stoi(row.right);
-        } catch (...) {
-            a.right = 0;
-        }
-        a.total = 30;
-        a.grade = row.grade;
-        a.file = row.path;
-        out.push_back(std::move(a));
-    }
-    return out;
-}
-
-}  // namespace
 
 BookViews MakeViews(const ReadOutcome& outcome, const ViewOptions& options) {
-    const std::vector<records::Attempt> journal = OfGroup(JournalAttempts(outcome.journal), options.group);
+    std::vector<records::Attempt> read;
+    for (const JournalRow& row : outcome.journal) read.push_back(row.attempt);
+    const std::vector<records::Attempt> journal = OfGroup(read, options.group);
     const std::vector<records::Attempt> files = OfGroup(AttemptsOfResultsFiles(outcome.rows), options.group);
     BookViews views;
     views.book = BuildGradebook(journal, files, {options.counting, options.roster, options.group});
@@ -54,6 +24,18 @@ BookViews MakeViews(const ReadOutcome& outcome, const ViewOptions& options) {
         if (!inJournal.contains({a.surname, a.group})) views.attempts.push_back(a);
     views.items = AnalyseItems(journal, options.counting);
     return views;
+}
+
+std::vector<Note> NotesOf(const ReadOutcome& outcome) {
+    std::vector<Note> notes;
+    for (const ReadRow& row : outcome.rows)
+        for (const std::string& flag : row.flags) notes.push_back({row.path, row.owner, flag});
+    for (const JournalRow& row : outcome.journal)
+        for (const std::string& flag : row.flags)
+            notes.push_back({row.attempt.file + " (" + row.attempt.date + " " + row.attempt.time + ", " +
+                                 row.attempt.surname + ", " + row.attempt.test + ")",
+                             row.owner, flag});
+    return notes;
 }
 
 }  // namespace course

@@ -17,4 +17,11 @@ struct ViewOptions {
 
 BookViews MakeViews(const ReadOutcome& outcome, const ViewOptions& options);
 
+// What looks wrong about where a row came from (two accounts writing one name, a file not its
+// folder's owner's...), one note per flag, for the teacher to check.
+struct Note {
+    std::string where, owner, flag;
+};
+std::vector<Note> NotesOf(const ReadOutcome& outcome);
+
 }  // namespace course
