@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "records/codec.h"
 #include "course/results/reader.h"
-#include "records/cp1251.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
+#include "records/cp1251.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ const std::vector<std::string>& CsvHeaders() {
 
 // The cells the record gives, in the reader's column order (the file's own columns first).
 std::vector<std::string> Cells(const records::ResultRecord& r) {
-    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group)};
+    // No account: the row comes from no file on disk.
+    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group), ""};
     for (int score : r.scores) cells.push_back(std::to_string(score));
     for (const std::string& time : r.times) cells.push_back(records::FromCp1251(time));
     cells.push_back(records::FromCp1251(r.date));
@@ -151,7 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<course::ReadRow> rows = {{"results.txt", *record}};
     const std::vector<std::string> cells = Cells(*record);
-    CheckTable(course::FormatTable(rows), cells);
+    // With whole paths nothing is cut to fit a terminal, so every cell shows whole.
+    CheckTable(course::FormatTable(rows, true), cells);
     CheckCsv(course::FormatCsv(rows), cells);
     return 0;
 }

@@ -28,6 +28,15 @@ const std::vector<std::string> kHeaders = {
 };
 constexpr std::size_t kFirstScoreColumn = 3;
 constexpr std::size_t kFirstDateColumn = 13;
+
+// The terminal table: short heads, the notes of a row on lines of their own under it, so that
+// a row fits a terminal of kTableWidth columns.
+const std::vector<std::string> kTableHeaders = {
+    "Фамилия", "Группа", "Логин", "Р1",    "Р2",      "Р3",   "Р4",   "Ит.",
+    "Вр. 1",   "Вр. 2",  "Вр. 3", "Вр. 4", "Вр. ит.", "Дата", "Файл",
+};
+constexpr std::size_t kTableWidth = 120;
+constexpr std::size_t kFileColumn = 14;
 // What the course asks before it writes a results file at all.
 constexpr std::array<int, 5> kPassMarks = {3, 3, 3, 3, 9};
 
@@ -160,6 +169,18 @@ bool Invisible(unsigned code) {
 std::size_t Width(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(
         text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The first columns of a text, its last one an ellipsis.
+std::string Cut(const std::string& text, std::size_t width) {
+    std::string out;
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && ++columns == width) break;
+        out += text[i];
+    }
+    return out + "…";
 }
 
 std::vector<std::string> Cells(const ReadRow& row) {
@@ -307,26 +328,57 @@ ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
     return outcome;
 }
 
-std::string FormatTable(const std::vector<ReadRow>& rows) {
-    std::vector<std::vector<std::string>> lines = {kHeaders};
+std::string FormatTable(const std::vector<ReadRow>& rows, bool paths) {
+    std::vector<std::vector<std::string>> lines = {kTableHeaders};
+    std::vector<std::string> notes = {""};
     lines.reserve(rows.size() + 1);
-    for (const ReadRow& row : rows) lines.push_back(Cells(row));
-    std::vector<std::size_t> widths(kHeaders.size(), 0);
+    for (const ReadRow& row : rows) {
+        std::vector<std::string> cells = Cells(row);
+        notes.push_back(cells.back());
+        cells.pop_back();
+        // The name is the surname and group already shown; the folder is the account, unless asked.
+        if (!paths) cells[kFileColumn] = Printable(std::filesystem::path(row.path).filename().string());
+        lines.push_back(std::move(cells));
+    }
+    std::vector<std::size_t> widths(kTableHeaders.size(), 0);
     for (const auto& line : lines)
         for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], Width(line[c]));
+    // Too wide: the longest of the texts gives way first, each down to a few letters.
+    if (!paths) {
+        const std::size_t shrinkable[] = {kFileColumn, 0, 2, 1};
+        const std::size_t least[] = {10, 10, 8, 6};
+        auto total = [&] {
+            std::size_t sum = 2 * (widths.size() - 1);
+            for (std::size_t w : widths) sum += w;
+            return sum;
+        };
+        while (total() > kTableWidth) {
+            std::size_t pick = 4;
+            for (std::size_t k = 0; k < 4; ++k)
+                if (widths[shrinkable[k]] > least[k] &&
+                    (pick == 4 || widths[shrinkable[k]] > widths[shrinkable[pick]]))
+                    pick = k;
+            if (pick == 4) break;
+            --widths[shrinkable[pick]];
+        }
+    }
 
     std::string out;
-    for (const auto& line : lines) {
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const auto& line = lines[l];
         std::string text;
         for (std::size_t c = 0; c < line.size(); ++c) {
-            const std::string pad(widths[c] - Width(line[c]), ' ');
+            std::string cell = line[c];
+            if (Width(cell) > widths[c]) cell = Cut(cell, widths[c]);
+            const std::string pad(widths[c] - Width(cell), ' ');
             if (c > 0) text += "  ";
             // Numbers and times line up on their last digit.
             const bool right = c >= kFirstScoreColumn && c < kFirstDateColumn;
-            text += right ? pad + line[c] : line[c] + pad;
+            text += right ? pad + cell : cell + pad;
         }
         text.erase(text.find_last_not_of(' ') + 1);
         out += text + "\n";
+        if (!notes[l].empty()) out += "    ! " + notes[l] + "\n";
     }
     return out;
 }
@@ -338,7 +390,8 @@ std::string SpreadsheetText(const std::string& text) {
 }
 
 std::string CsvField(const std::string& text, char separator) {
-    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    // Both separators: a spreadsheet's import dialog may split at either whatever was chosen.
+    const char special[] = {separator, ',', ';', '"', '\r', '\n', '\0'};
     const bool needs = text.find_first_of(special) != std::string::npos ||
                        (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
                                           text.back() == '\t'));

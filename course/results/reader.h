@@ -73,7 +73,9 @@ ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals = f
 
 // The rows as an aligned UTF-8 table, or as CSV (RFC 4180, with `separator` between
 // fields), each with a header line; the last column names the file of the row.
-std::string FormatTable(const std::vector<ReadRow>& rows);
+// The table fits 120 terminal columns: long names are cut with "…", files are shown by name
+// alone unless `paths`, and a row's notes follow it on lines of their own.
+std::string FormatTable(const std::vector<ReadRow>& rows, bool paths = false);
 std::string FormatCsv(const std::vector<ReadRow>& rows, char separator = ',');
 
 // One CSV field, quoted only where a reader would otherwise misread it.

@@ -301,9 +301,8 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                               return !SameName(records::FromCp1251(row.record.group), group);
                                           }),
                            outcome.rows.end());
-    (void)paths_;
     int failed = 0;
-    if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows));
+    if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows, paths_));
     if (format == Format::Csv) failed = Emit(out, err, "", FormatCsv(outcome.rows));
     if (format == Format::Excel) failed = Emit(out, err, "\xEF\xBB\xBF", FormatCsv(outcome.rows, ';'));
     if (failed != 0) return failed;

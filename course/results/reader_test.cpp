@@ -151,17 +151,45 @@ TEST_F(ReaderTest, GoodFilePrintsOneAlignedRowNamingItsFile) {
         return static_cast<std::size_t>(std::count_if(
             text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     };
-    // The account beside the name, as wide as its header; notes last, none here.
+    // The account beside the name; the file by its name, its folder only with --paths.
     const std::string me = records::LoginOf(::geteuid());
-    EXPECT_EQ(
-        run.out,
-        "Фамилия  Группа  Учётная запись  Разд. 1  Разд. 2  Разд. 3  Разд. 4  Итог  Время 1  Время 2  Время 3"
-        "   Время 4  Время итога  Дата        Файл" +
-            std::string(columns(path) - 4, ' ') + "  Замечания\n" + "Иванов   ИКТ-21  " + me +
-            std::string(14 - columns(me), ' ') +
-            "        5        4        3        5    12  0:07:35  0:08:35  0:09:35  10:00:00"
-            "      1:02:03  21.12.2026  " +
-            path + "\n");
+    const std::string login = me + std::string(columns(me) < 5 ? 5 - columns(me) : 0, ' ');
+    const std::string head =
+        std::string("Фамилия  Группа  Логин") + std::string(login.size() - 5, ' ') +
+        "  Р1  Р2  Р3  Р4  Ит.    Вр. 1    Вр. 2    Вр. 3     Вр. 4  Вр. ит.  Дата        Файл";
+    const std::string row =
+        "Иванов   ИКТ-21  " + login +
+        "   5   4   3   5   12  0:07:35  0:08:35  0:09:35  10:00:00  1:02:03  21.12.2026  ";
+    EXPECT_EQ(run.out, head + "\n" + row + "Иванов-ИКТ-21.txt\n");
+    const Outcome full = Reader({"--paths", path});
+    EXPECT_EQ(full.out, head + "\n" + row + path + "\n");
+}
+
+// A terminal of 120 columns holds every line, whatever the names and the folder; notes follow
+// their row.
+TEST_F(ReaderTest, TheTableFitsATerminalOf120Columns) {
+    std::string surname;
+    for (int i = 0; i < 60; ++i) surname += "\xD8\xFE";  // Шю, in Windows-1251
+    const fs::path deep = fs::path(std::string(90, 'd'));
+    Good(deep / records::LoginOf(::geteuid()), kIvanov);
+    Good(deep / "stranger", surname);  // a folder not named after its owner: a note
+    const Outcome run = Reader({(dir_ / deep).string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    auto columns = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    std::istringstream lines(run.out);
+    int rows = 0, notes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(columns(line), 120u) << line;
+        ++(line.rfind("    ! ", 0) == 0 ? notes : rows);
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_GE(notes, 1);
+    EXPECT_NE(run.out.find("ШюШюШю"), std::string::npos);
+    EXPECT_NE(run.out.find("…"), std::string::npos);
+    EXPECT_NE(run.out.find("    ! папка «stranger»"), std::string::npos) << run.out;
 }
 
 // The file that the course's own writer is checked against.
@@ -238,7 +266,8 @@ TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
     EXPECT_EQ(run.status, 1);
     std::vector<std::string> surnames;
     std::istringstream out(run.out);
-    for (std::string line; std::getline(out, line);) surnames.push_back(line.substr(0, line.find(' ')));
+    for (std::string line; std::getline(out, line);)
+        if (line.rfind("    ! ", 0) != 0) surnames.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(surnames,
               (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Gamma", "Deep", "Lone", "Lone"}));
     EXPECT_EQ(run.err, (dir_ / "bad\\u000aname.txt").string() + ": " + kNotResults + ": файл пуст\n" +
@@ -281,12 +310,19 @@ TEST(ReaderCsvTest, FieldsAreQuotedOnlyWhereNeeded) {
         char separator;
         std::string out;
     } cases[] = {
-        {"Иванов", ',', "Иванов"},     {"", ',', ""},
-        {"a b", ',', "a b"},           {"a,b", ',', "\"a,b\""},
-        {"a;b", ',', "a;b"},           {"a;b", ';', "\"a;b\""},
-        {"a,b", ';', "a,b"},           {"O\"Neil", ',', "\"O\"\"Neil\""},
-        {"\"", ';', "\"\"\"\""},       {" lead", ',', "\" lead\""},
-        {"trail ", ';', "\"trail \""}, {"line\nbreak", ',', "\"line\nbreak\""},
+        {"Иванов", ',', "Иванов"},
+        {"", ',', ""},
+        {"a b", ',', "a b"},
+        {"a,b", ',', "\"a,b\""},
+        // Either separator is quoted whichever is used: an import dialog may split at both.
+        {"a;b", ',', "\"a;b\""},
+        {"a;b", ';', "\"a;b\""},
+        {"a,b", ';', "\"a,b\""},
+        {"O\"Neil", ',', "\"O\"\"Neil\""},
+        {"\"", ';', "\"\"\"\""},
+        {" lead", ',', "\" lead\""},
+        {"trail ", ';', "\"trail \""},
+        {"line\nbreak", ',', "\"line\nbreak\""},
         {"cr\r", ';', "\"cr\r\""},
     };
     for (const auto& c : cases) {
@@ -335,8 +371,8 @@ TEST_F(ReaderTest, CsvAndExcelHaveHeaderAccountAndNotesAndNamesAsText) {
     const Outcome excel = Reader({"--excel", quoted, formula});
     EXPECT_EQ(excel.status, 0) << excel.err;
     EXPECT_EQ(excel.out, "\xEF\xBB\xBF" + semicolons(header) + "\"O'Neil, Jr \";\"  \";" +
-                             semicolons(values) + quoted + ";\r\n" + "'=1+1;'-21;" + semicolons(values) +
-                             formula + ";\r\n");
+                             semicolons(values) + CsvField(quoted, ';') + ";\r\n" + "'=1+1;'-21;" +
+                             semicolons(values) + formula + ";\r\n");
 
     // The table shows names as typed.
     const Outcome table = Reader({formula});
