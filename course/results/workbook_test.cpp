@@ -11,6 +11,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "course/results/reader.h"
+#include "records/class_folder.h"
+
 namespace course {
 namespace {
 
@@ -137,6 +140,61 @@ TEST_F(WorkbookTest, AFailedWriteLeavesTheEarlierFileAndNothingAside) {
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+// As a teacher runs it: course-results --xlsx book.xlsx --roster list.csv FOLDER, on a class
+// folder of one account with both journals and a student of the list who has not begun.
+TEST_F(WorkbookTest, TheReaderWritesTheBookOfAClassFolderWithTheAbsentOfTheList) {
+    if (!Has("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null")) GTEST_SKIP() << "needs python3-openpyxl";
+    const std::string me = records::LoginOf(::geteuid());
+    const fs::path folder = dir_ / "class", mine = folder / me;
+    fs::create_directories(mine);
+    std::string course = records::kJournalHeader, quiz = records::kJournalHeader;
+    for (records::Attempt a : views_.attempts) {
+        a.login = me;
+        (a.test == records::kQuizTest ? quiz : course) += records::JournalLine(a);
+    }
+    std::ofstream(mine / records::kCourseJournal, std::ios::binary) << course;
+    std::ofstream(mine / records::kQuizJournal, std::ios::binary) << quiz;
+    std::ofstream(dir_ / "list.csv", std::ios::binary)
+        << "Фамилия,Группа,Логин\r\nСидоров,ИКТ-21,\r\n\"Петров, мл.\",ИКТ-21," << me << "\r\n";
+    const fs::path book = dir_ / "book.xlsx";
+    std::ostringstream out, err;
+    ASSERT_EQ(RunReader({"--xlsx", book.string(), "--roster", (dir_ / "list.csv").string(), folder.string()},
+                        out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    std::ofstream(dir_ / "read.py") << R"(import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+for row in wb["Журнал"].iter_rows(min_row=2, values_only=True):
+    print(row[0], row[2], row[11], row[12], row[14], row[-1])
+r = wb["Курс"][2]
+print(type(r[0].value).__name__, r[0].value.date(), r[8].number_format, r[8].value, r[9].value)
+q = wb["Тест OSI"][2]
+print(q[3].value, type(q[9].value).__name__, q[9].value)
+v = wb["Вопросы"]
+print([c.value for c in v[2]])
+)";
+    const std::string text = (dir_ / "out.txt").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + (dir_ / "read.py").string() + " " + book.string() + " >" +
+                           text + " 2>&1")
+                              .c_str()),
+              0)
+        << Slurp(text);
+    const std::string read = Slurp(text);
+    for (
+        const std::string& line : {
+            "=1+1 " + me + " None 0 5 нет в списке",  // the quiz only, under a name not on the list
+            "Петров, мл. " + me + " 12 1 None ",      // listed: no note
+            std::string("Сидоров None None 0 None нет попыток"),
+            std::string("datetime 2026-12-21 [h]:mm:ss 1 day, 2:02:09 ") +
+                (mine / records::kCourseJournal).string(),
+            std::string("=1+1 int 5"),
+            std::string(
+                "['Итоговый тест', 'TVopros1_11', 1, 0, None, '2', 1, 'слишком трудный', 'страница 1-2, «Верхние и нижние уровни»']"),
+        })
+        EXPECT_NE(read.find(line), std::string::npos) << line << "\n" << read;
 }
 
 }  // namespace
