@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (score < 0 || score > 15) Fail("score outside 0-15 accepted", std::to_string(score));
     if (kvelt_fuzz::FileOf(*record) != bytes) Fail("accepted file does not re-encode to its bytes", bytes);
 
-    const std::vector<course::ReadRow> rows = {{"results.txt", *record}};
+    const std::vector<course::ReadRow> rows = {{{}, "results.txt", *record}};
     const std::vector<std::string> cells = Cells(*record);
     // With whole paths nothing is cut to fit a terminal, so every cell shows whole.
     CheckTable(course::FormatTable(rows, true), cells);

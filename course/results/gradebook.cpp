@@ -150,7 +150,8 @@ Roster ParseRoster(const std::string& text) {
         return roster;
     }
     for (std::size_t r = 1; r < lines.size(); ++r) {
-        const auto& [line, fields] = lines[r];
+        const int line = lines[r].first;
+        const std::vector<std::string>& fields = lines[r].second;
         auto at = [&](int c) {
             return c >= 0 && static_cast<std::size_t>(c) < fields.size()
                        ? Trim(fields[static_cast<std::size_t>(c)])
