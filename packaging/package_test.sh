@@ -22,16 +22,22 @@ dpkg-deb -I "$deb" >"$work/info"
 grep -q 'Depends:.*libqt6widgets6' "$work/info" || { echo "no Qt dependency detected"; cat "$work/info"; exit 1; }
 grep -q '^ Depends:.*xdg-utils' "$work/info" || fail "the slide show needs xdg-utils"
 grep -q '^ Recommends:.*libreoffice-impress' "$work/info" || fail "no viewer of the slide show recommended"
+grep -q '^ Recommends:.*libreoffice-l10n-ru' "$work/info" || fail "the viewer would speak English: no Russian language pack recommended"
 ! grep -q '^ Maintainer:.*localhost' "$work/info" || fail "the maintainer has no real address"
 
-# Debian's own checks; informational notes are printed, errors fail the test.
+# Debian's own checks: errors and warnings fail the test, and so do the informational tags of a
+# program built without Debian's hardening flags or left with sections it never needs; the rest
+# (informational, pedantic) is printed.
 if [ "$lint" != 1 ]; then
   echo "lintian judges only a package built to ship (prefix /usr, no sanitizers)"
-elif command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
-  grep -v 'root privileges' "$work/lintian.log" || true
 else
-  echo "lintian is not installed: package not checked by it" >&2
+  command -v lintian >/dev/null || fail "lintian is missing (bash tools/kvelt test installs it)"
+  lintian --fail-on error,warning -I --pedantic "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
+  grep -v 'root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
+  cat "$work/lintian.tags"
+  ! grep -E '^[EWI]: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.tags" >/dev/null \
+    || fail "lintian: programs not hardened or not stripped as Debian builds them"
 fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -48,6 +54,13 @@ private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
 for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
+if [ "$lint" = 1 ]; then
+  command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"
+  # Every feature of Debian 12's builds; control-flow protection is none of them: its dpkg-buildflags
+  # has no such feature and its C start-up files (crt1.o) and Qt carry no IBT/SHSTK mark to combine.
+  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" >"$work/hardening.log" 2>&1 \
+    || { cat "$work/hardening.log"; fail "the programs lack Debian's hardening"; }
+fi
 for link in kvelt-course kvelt-quiz course-results; do
   [ -x "$work/root/usr/bin/$link" ] || [ -x "$(find "$work/root" -path "*/bin/$link")" ] || { echo "missing link $link"; exit 1; }
 done
