@@ -123,6 +123,35 @@ for program in course quiz; do
   wait "$pid" 2>/dev/null || true
 done
 
+# «Теория» as a student meets it: the program folder is not theirs to write, so the quiz copies the
+# slide show into their cache folder and hands that copy to the desktop (here a recording xdg-open).
+student="$work/student"
+mkdir -p "$student/bin" "$student/home" "$student/runtime"
+printf '%s\n' '#!/bin/sh' 'printf "%s\n" "$1" >>"$HOME/opened"' >"$student/bin/xdg-open"
+chmod 755 "$work" "$student" "$student/bin" "$student/bin/xdg-open"
+chmod 700 "$student/runtime"
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$student/home" "$student/runtime"
+  as_student=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+  chmod a-w "$private"
+  as_student=()
+fi
+(cd "$work/elsewhere" && exec "${as_student[@]}" env HOME="$student/home" XDG_RUNTIME_DIR="$student/runtime" \
+  PATH="$student/bin:/usr/bin:/bin" "$private/quiz" >"$work/theory.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+w=$(window_of ru.kvelt.quiz) || { cat "$work/theory.log"; fail "the quiz did not start for a student"; }
+xdotool mousemove --sync --window "$w" 264 254 click 1
+for _ in $(seq 50); do [ -s "$student/home/opened" ] && break; sleep 0.2; done
+copy="$student/home/.cache/kvelt/Trenvik.pps"
+[ "$(cat "$student/home/opened" 2>/dev/null)" = "file://$copy" ] \
+  || { cat "$work/theory.log"; fail "«Теория» handed «$(cat "$student/home/opened" 2>/dev/null)», not the student's copy"; }
+cmp -s "$copy" "$private/Trenvik.pps" || fail "the student's copy is not the installed slide show"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+[ "$(id -u)" -eq 0 ] || chmod u+w "$private"
+
 # A results folder that does not exist: one box naming it, then the course ends with status 1.
 missing="$work/нет такой папки"
 (cd "$work" && KVELT_RESULTS_DIR="$missing" exec "$private/course" >"$work/refused.log" 2>&1) &
