@@ -105,7 +105,8 @@ window_of() {  # class -> the id of its first mapped window, waiting up to 20 s
 mkdir -p "$work/results" "$work/elsewhere"
 for program in course quiz; do
   app=ru.kvelt.$program
-  (cd "$work/elsewhere" && KVELT_RESULTS_DIR="$work/results" exec "$private/$program" >"$work/$program-x.log" 2>&1) &
+  # Started as su or sudo leave it, without XDG_RUNTIME_DIR: a normal start prints nothing.
+  (cd "$work/elsewhere" && KVELT_RESULTS_DIR="$work/results" exec env -u XDG_RUNTIME_DIR "$private/$program" >"$work/$program-x.log" 2>&1) &
   pid=$!
   pids+=("$pid")
   w=$(window_of "$app") || { cat "$work/$program-x.log"; fail "no window of class $app"; }
@@ -121,6 +122,7 @@ for program in course quiz; do
   [ "$(readlink "/proc/$pid/cwd")" = "$want" ] || fail "$program works in $(readlink "/proc/$pid/cwd"), not in $want"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  [ ! -s "$work/$program-x.log" ] || { cat "$work/$program-x.log"; fail "$program printed warnings at start"; }
 done
 
 # «Теория» as a student meets it: the program folder is not theirs to write, so the quiz copies the
