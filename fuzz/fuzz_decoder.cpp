@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "records/codec.h"
 #include "course/results/reader.h"
-#include "records/cp1251.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
+#include "records/cp1251.h"
 
 namespace {
 

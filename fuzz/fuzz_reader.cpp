@@ -18,10 +18,10 @@
 #include <system_error>
 #include <vector>
 
-#include "records/codec.h"
 #include "course/results/reader.h"
-#include "records/cp1251.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
+#include "records/cp1251.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ std::string FileName(const std::string& wanted, const std::string& bytes, std::s
     if (wanted != "*") return SafeName(wanted, index);
     const auto record = records::DecodeRecord(bytes, nullptr);
     if (!record) return SafeName("", index);
-    std::string name = records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group) + ".txt";
+    std::string name =
+        records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group) + ".txt";
     for (char& c : name)
         if (c == '/') c = '_';
     return name.size() > 200 ? SafeName("", index) : name;

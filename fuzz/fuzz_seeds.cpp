@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "records/codec.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
 
 namespace {
 
