@@ -13,6 +13,7 @@
 #include "forms/controls.h"
 #include "forms/form_widget.h"
 #include "forms/input_gate.h"
+#include "forms/release.h"
 
 namespace forms {
 namespace {
@@ -138,6 +139,7 @@ void Form::Hide() {
         NoteWindowHidden();
     }
     widget_->hide();
+    detail::ReleaseNative(*widget_);
     app_.Hidden(*this);
 }
 
