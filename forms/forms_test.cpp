@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +333,34 @@ TEST(PictureTest, DecodesATinyJpegAndRefusesBrokenOnes) {
     for (const std::string& broken : {std::string(), std::string("not a jpeg"), jpeg.substr(0, 20)}) {
         SCOPED_TRACE(broken.size());
         EXPECT_THROW(Picture::Decode(broken), std::runtime_error);
+    }
+}
+
+// Decoded into the screen's own pixel order: each channel must land where it belongs, opaque.
+TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const QColor colours[] = {QColor(220, 20, 30), QColor(20, 200, 40), QColor(30, 40, 210), QColor(250, 250, 250)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name().toStdString());
+        unsigned char rgb[8 * 8 * 3];
+        for (int i = 0; i < 64; ++i) {
+            rgb[3 * i] = static_cast<unsigned char>(colour.red());
+            rgb[3 * i + 1] = static_cast<unsigned char>(colour.green());
+            rgb[3 * i + 2] = static_cast<unsigned char>(colour.blue());
+        }
+        tjhandle h = tjInitCompress();
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(h, rgb, 8, 0, 8, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
+        const std::string jpeg(reinterpret_cast<char*>(out), size);
+        tjFree(out);
+        tjDestroy(h);
+        const QRgb pixel = Picture::Decode(jpeg)->Pixmap().toImage().pixel(4, 4);
+        EXPECT_NEAR(qRed(pixel), colour.red(), 4);
+        EXPECT_NEAR(qGreen(pixel), colour.green(), 4);
+        EXPECT_NEAR(qBlue(pixel), colour.blue(), 4);
+        EXPECT_EQ(qAlpha(pixel), 255);
     }
 }
 
