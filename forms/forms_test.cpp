@@ -2,10 +2,10 @@
 #include <turbojpeg.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QImage>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -340,7 +340,8 @@ TEST(PictureTest, DecodesATinyJpegAndRefusesBrokenOnes) {
 TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
     ft::TestServices services;
     Application app(services.Take());
-    const QColor colours[] = {QColor(220, 20, 30), QColor(20, 200, 40), QColor(30, 40, 210), QColor(250, 250, 250)};
+    const QColor colours[] = {QColor(220, 20, 30), QColor(20, 200, 40), QColor(30, 40, 210),
+                              QColor(250, 250, 250)};
     for (const QColor& colour : colours) {
         SCOPED_TRACE(colour.name().toStdString());
         unsigned char rgb[8 * 8 * 3];
