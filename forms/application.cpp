@@ -13,6 +13,7 @@
 #include "forms/control_util.h"
 #include "forms/form.h"
 #include "forms/input_gate.h"
+#include "forms/lazy_icon.h"
 
 namespace forms {
 namespace {
@@ -47,11 +48,7 @@ void EnsureQt(const Identity& identity) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));
         QApplication::setDesktopFileName(QString::fromStdString(identity.name));
     }
-    if (!identity.icons.empty()) {
-        QIcon icon;
-        for (const std::string& file : identity.icons) icon.addFile(QString::fromStdString(file));
-        QApplication::setWindowIcon(icon);
-    }
+    if (!identity.icons.empty()) QApplication::setWindowIcon(detail::LazyIcon(identity.icons));
     for (const Substitutes& s : kSubstitutes) QFont::insertSubstitutions(s.face, s.installed);
     QFont base(detail::Face("MS Sans Serif"));
     base.setPixelSize(11);

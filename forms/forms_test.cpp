@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +15,7 @@
 #include <iterator>
 
 #include "forms/input_gate.h"
+#include "forms/lazy_icon.h"
 #include "forms/picture.h"
 #include "forms/runtime.h"
 #include "forms/testing/testing.h"
@@ -363,6 +366,29 @@ TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
         EXPECT_NEAR(qBlue(pixel), colour.blue(), 4);
         EXPECT_EQ(qAlpha(pixel), 255);
     }
+}
+
+// The program's icon is read when first asked for, and then as the files hold it.
+TEST(LazyIconTest, GivesEverySizeOfItsFilesWhenAsked) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const auto dir = std::filesystem::temp_directory_path() / ("lazy_icon_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> files;
+    for (int size : {48, 64}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(QColor(10, 120, 200));
+        files.push_back((dir / ("icon-" + std::to_string(size) + ".png")).string());
+        ASSERT_TRUE(image.save(QString::fromStdString(files.back())));
+    }
+    const QIcon icon = detail::LazyIcon(files);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(64, 64)}));
+    const QImage shown = icon.pixmap(QSize(64, 64)).toImage();
+    EXPECT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(10, 120, 200));
+    EXPECT_TRUE(detail::LazyIcon({}).isNull());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {
