@@ -117,7 +117,10 @@ void Form::Show() {
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
-        for (const auto& c : controls_) c->Realize();
+        for (const auto& c : controls_) {
+            c->Restore();
+            c->Realize();
+        }
         Place();
         widget_->show();
     }
@@ -133,13 +136,14 @@ void Form::Hide() {
         app_.Hidden(*this);
         return;
     }
-    if (widget_->isVisible()) {
+    const bool shown = widget_->isVisible();
+    if (shown) {
         left_ = Left();
         top_ = Top();
         NoteWindowHidden();
     }
     widget_->hide();
-    detail::ReleaseNative(*widget_);
+    if (shown) detail::ReleaseHidden(*widget_, controls_);
     app_.Hidden(*this);
 }
 

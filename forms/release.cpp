@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "forms/controls.h"
 #include "forms/form_widget.h"
 
 namespace forms::detail {
@@ -25,6 +26,12 @@ void ReleaseNative(FormWidget& window) {
     // Deletes the QWindow, its platform window and its backing store; the widget tree stays.
     // The next show() creates them again from what the widgets hold.
     window.destroy(true, true);
+}
+
+void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls) {
+    if (window.isVisible()) return;
+    for (const auto& c : controls) c->Release();
+    ReleaseNative(window);
 }
 
 bool HoldsNative(const QWidget& window) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class QWidget;
 
 namespace forms {
+class Control;
 class FormWidget;
-}
+}  // namespace forms
 
 namespace forms::detail {
 
@@ -16,6 +20,10 @@ namespace forms::detail {
 // native side again from them on the next show. Nothing happens while the window, or a
 // box standing over it, is still shown.
 void ReleaseNative(FormWidget& window);
+
+// What a window does once hidden: its controls let go of what they can make again
+// (Control::Release; Form::Show restores them), then the native side goes.
+void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls);
 
 // True while the window has a native window (and so may hold a drawing buffer).
 bool HoldsNative(const QWidget& window);

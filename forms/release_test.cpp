@@ -3,11 +3,16 @@
 #include "forms/release.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "forms/form_widget.h"
 #include "forms/testing/testing.h"
@@ -127,6 +132,52 @@ std::string BorderName(const ::testing::TestParamInfo<BorderStyle>& info) {
 INSTANTIATE_TEST_SUITE_P(Borders, Release,
                          ::testing::Values(BorderStyle::Sizeable, BorderStyle::Single, BorderStyle::Dialog),
                          BorderName);
+
+// A theory page lets go of its laid-out text when its window hides, and comes back where
+// the student had scrolled.
+TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const auto dir = std::filesystem::temp_directory_path() / ("release_view_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string page = (dir / "1-1.html").string();
+    {
+        std::ofstream html(page);
+        html << "<html><head><title>Стеки протоколов</title></head><body>";
+        for (int i = 0; i < 300; ++i) html << "<p>Абзац " << i << ": уровень, кадр, пакет.</p>";
+        html << "</body></html>";
+    }
+    auto& main = app.CreateForm<Form>("Main");
+    auto& theory = app.CreateForm<Form>("Theory");
+    theory.SetClientSize(400, 300);
+    auto& view = theory.Add<WebView>("WebBrowser1");
+    view.SetBounds(0, 0, 400, 300);
+    view.Navigate(page);
+    main.Show();
+    theory.Show();
+    ft::Settle();
+    auto* browser = dynamic_cast<QTextBrowser*>(view.Widget());
+    ASSERT_NE(browser, nullptr);
+    browser->verticalScrollBar()->setValue(1234);
+    const int scrolled = browser->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    const std::string text = view.PlainText();
+    const QString name = browser->accessibleName();
+
+    theory.Hide();
+    EXPECT_TRUE(browser->document()->isEmpty()) << "a hidden page keeps its laid-out text";
+    theory.Show();
+    ft::Settle();
+    EXPECT_EQ(browser->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(view.PlainText(), text);
+    EXPECT_EQ(view.Location(), page);
+    EXPECT_EQ(browser->accessibleName(), name);
+
+    // Asked about while hidden, the view answers from the page as it was.
+    theory.Hide();
+    EXPECT_EQ(view.PlainText(), text);
+    std::filesystem::remove_all(dir);
+}
 
 TEST(ReleaseNative, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
     ft::TestServices services;
