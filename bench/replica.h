@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
@@ -15,7 +16,8 @@
 
 // The reference for an answer: a plain Qt copy of the window the answer shows, with the same
 // widgets, places, texts, fonts and colours, built and drawn by Qt alone. A picture becomes a
-// label holding the same pixels; a framed box becomes a plain group box.
+// label holding the same pixels; a box with the style's frame becomes a plain group box, and
+// one the program fills and frames itself a label holding the pixels it paints.
 namespace bench {
 
 inline void CopyChildren(const QWidget& from, QWidget* to) {
@@ -36,8 +38,18 @@ inline void CopyChildren(const QWidget& from, QWidget* to) {
             copy = new QCheckBox(check->text(), to);
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             copy = new QRadioButton(radio->text(), to);
-        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        } else if (auto* box = qobject_cast<QGroupBox*>(w);
+                   box != nullptr && box->style() == QApplication::style()) {
             copy = new QGroupBox(box->title(), to);
+        } else if (box != nullptr) {
+            // A filled box, which the program paints itself (no frame of the style's): the
+            // copy shows the pixels of the box alone, with copies of its children over them.
+            auto* c = new QLabel(to);
+            QPixmap pixels(box->size());
+            pixels.fill(Qt::transparent);
+            box->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            c->setPixmap(pixels);
+            copy = c;
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             copy = new QLineEdit(edit->text(), to);
         } else if (auto* browser = qobject_cast<QTextBrowser*>(w)) {

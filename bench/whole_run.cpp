@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,11 @@ int main(int argc, char** argv) {
     if (shown < 0) {
         std::fprintf(stderr, "bench_whole: the run did not end as a student's does\n");
         return 1;
+    }
+    // SMAPS=FILE: where the resident memory lies, mapping by mapping.
+    if (const char* dump = std::getenv("SMAPS")) {
+        std::ifstream in("/proc/self/smaps");
+        std::ofstream(dump) << in.rdbuf();
     }
     std::printf("windows=%d maxrss_kib=%ld\n", shown, bench::MaxRssKib());
     std::fflush(stdout);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "forms/form.h"
 #include "forms/input_gate.h"
 #include "forms/lazy_icon.h"
+#include "forms/release.h"
 
 namespace forms {
 namespace {
@@ -44,6 +44,7 @@ void EnsureQt(const Identity& identity) {
     // empty; the windows and boxes with an empty title must show nothing there.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
     InstallInputGate();
+    detail::KeepMemoryFlat();
     if (!identity.name.empty()) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));
         QApplication::setDesktopFileName(QString::fromStdString(identity.name));

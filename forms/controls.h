@@ -65,8 +65,9 @@ public:
     void Realize() const;
     // Its window has been hidden: let go of what can be made again from what the control
     // keeps (a view's laid-out page and its pictures). Restore makes it again, as it was,
-    // before the window is next shown or the control is next asked about it.
-    virtual void Release() {}
+    // before the window is next shown or the control is next asked about it. True when
+    // something was let go.
+    virtual bool Release() { return false; }
     virtual void Restore() {}
 
     QWidget* Widget() const { return widget_; }
@@ -243,7 +244,7 @@ public:
     // How many pixels the page is wider than the view (0 when it fits without scrolling sideways).
     int Overflow() const;
 
-    void Release() override;
+    bool Release() override;
     void Restore() override;
 
 private:

@@ -1,5 +1,8 @@
 #include "forms/release.h"
 
+#include <malloc.h>
+
+#include <QPixmapCache>
 #include <QWidget>
 
 #include "forms/controls.h"
@@ -30,8 +33,22 @@ void ReleaseNative(FormWidget& window) {
 
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls) {
     if (window.isVisible()) return;
-    for (const auto& c : controls) c->Release();
+    bool freed = false;
+    for (const auto& c : controls) freed = c->Release() || freed;
     ReleaseNative(window);
+    // A page's pictures and layout leave holes all over the heap, resident, that the next
+    // window's blocks seldom fit: their pages go back to the system. (Not after every window:
+    // a drawing buffer's freed pages are the next buffer's, already resident.)
+    if (freed) malloc_trim(0);
+}
+
+void KeepMemoryFlat() {
+    // The style keeps a picture of every button, frame and box size it has drawn, up to
+    // 10 MB; a program of fixed windows needs the few it shows at a time.
+    // (The allocator is left as it is: a drawing buffer freed on hiding is taken up again by
+    // the next window's, already resident; fresh pages for each would cost an answer more than
+    // all its painting.)
+    QPixmapCache::setCacheLimit(1024);
 }
 
 bool HoldsNative(const QWidget& window) {

@@ -25,6 +25,10 @@ void ReleaseNative(FormWidget& window);
 // (Control::Release; Form::Show restores them), then the native side goes.
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls);
 
+// Process-wide limits, set once before the first window, that keep a program's memory from
+// growing with the windows it has shown (Qt's pixmap cache, the allocator's big blocks).
+void KeepMemoryFlat();
+
 // True while the window has a native window (and so may hold a drawing buffer).
 bool HoldsNative(const QWidget& window);
 

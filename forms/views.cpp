@@ -102,12 +102,13 @@ int WebView::Overflow() const {
 
 // A laid-out page with its pictures is a few megabytes; a hidden window keeps only where it
 // was and how far the student had scrolled.
-void WebView::Release() {
-    if (released_ || location_.empty()) return;
+bool WebView::Release() {
+    if (released_ || location_.empty()) return false;
     scrollX_ = browser_->horizontalScrollBar()->value();
     scrollY_ = browser_->verticalScrollBar()->value();
     released_ = true;
     browser_->document()->clear();
+    return true;
 }
 
 void WebView::Restore() {
