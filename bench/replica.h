@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,8 +19,42 @@
 // The reference for an answer: a plain Qt copy of the window the answer shows, with the same
 // widgets, places, texts, fonts and colours, built and drawn by Qt alone. A picture becomes a
 // label holding the same pixels; a box with the style's frame becomes a plain group box, and
-// one the program fills and frames itself a label holding the pixels it paints.
+// one the program fills and frames itself a plain widget painting the same.
 namespace bench {
+
+// Paints a filled box as forms/boxes.cpp does: a rounded frame, the fill inside it, the
+// caption set into the frame line.
+class FilledBox : public QWidget {
+public:
+    FilledBox(QString title, QColor fill, QWidget* parent)
+        : QWidget(parent), title_(std::move(title)), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int kFrameTop = 6, kCaptionLeft = 7, kCaptionPad = 4;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect().adjusted(0, kFrameTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 2,
+                             2);
+        painter.fillPath(frame, fill_);
+        painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+        painter.drawPath(frame);
+        if (title_.isEmpty()) return;
+        const QFontMetrics metrics = fontMetrics();
+        const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title_) + 2 * kCaptionPad,
+                            metrics.height());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(caption, fill_);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption.adjusted(kCaptionPad, 0, -kCaptionPad, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, title_);
+    }
+
+private:
+    QString title_;
+    QColor fill_;
+};
 
 inline void CopyChildren(const QWidget& from, QWidget* to) {
     for (QObject* object : from.children()) {
@@ -42,14 +78,11 @@ inline void CopyChildren(const QWidget& from, QWidget* to) {
                    box != nullptr && box->style() == QApplication::style()) {
             copy = new QGroupBox(box->title(), to);
         } else if (box != nullptr) {
-            // A filled box, which the program paints itself (no frame of the style's): the
-            // copy shows the pixels of the box alone, with copies of its children over them.
-            auto* c = new QLabel(to);
-            QPixmap pixels(box->size());
-            pixels.fill(Qt::transparent);
-            box->render(&pixels, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-            c->setPixmap(pixels);
-            copy = c;
+            // A box the program fills and frames itself: a plain widget painting the same.
+            QImage alone(box->size(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            box->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            copy = new FilledBox(box->title(), alone.pixelColor(box->width() / 2, box->height() / 2), to);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             copy = new QLineEdit(edit->text(), to);
         } else if (auto* browser = qobject_cast<QTextBrowser*>(w)) {
