@@ -1,7 +1,10 @@
+#include <cstdlib>
+
 #include "forms/application.h"
 #include "forms/platform.h"
 #include "forms/settings.h"
 #include "quiz/app/main_window.h"
+#include "quiz/app/slide_show.h"
 #include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
 
@@ -15,5 +18,6 @@ int main() {
     quiz::EnterProgramFolder();
     quiz::TForm1& main = quiz::CreateWindows(app);
     main.SetAccount(std::move(account));
+    main.SetSlideShowCacheFolder(quiz::SlideShowCacheFolder(std::getenv));
     return app.Run();
 }

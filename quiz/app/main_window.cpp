@@ -11,6 +11,7 @@
 #include "quiz/app/grade.h"
 #include "quiz/app/registration_window.h"
 #include "quiz/app/result_window.h"
+#include "quiz/app/slide_show.h"
 #include "records/clock.h"
 #include "records/journal.h"
 
@@ -62,7 +63,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    App().shell().Open(kSlideShow, this);
+    App().shell().Open(SlideShowToOpen(kSlideShow, slideShowCache_), this);
 }
 
 void TForm1::ShowFirstQuestion(forms::Form& question) {

@@ -44,6 +44,8 @@ public:
     // The account's folder in the administrator's results folder: every finished test goes
     // into its journal. None, as without a setting, keeps the grade on the screen only.
     void SetAccount(std::optional<records::AccountFolder> account) { account_ = std::move(account); }
+    // Where "Теория" copies the slide show when its own folder cannot be written (SlideShowToOpen).
+    void SetSlideShowCacheFolder(const std::string& folder) { slideShowCache_ = folder; }
 
     forms::Form& Question(int poolIndex);
     TForm97& Result();
@@ -55,6 +57,7 @@ private:
     QuizState state_;
     forms::Button* button1_ = nullptr;
     std::optional<records::AccountFolder> account_;
+    std::string slideShowCache_;
 };
 
 inline constexpr char kExitQuestion[] = "Вы уверены, что хотите выйти? Результат теста будет аннулирован.";

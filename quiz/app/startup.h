@@ -12,8 +12,8 @@ namespace quiz {
 // The quiz to the desktop: ru.kvelt.quiz, with its icon.
 forms::Identity QuizIdentity();
 
-// The quiz works in the folder of its program, where its slide show lies: "Теория" hands the
-// shell the bare file name, wherever the quiz was started from.
+// The quiz works in the folder of its program, where its slide show lies: "Теория" finds it
+// there by its bare name (or hands a copy of it, SlideShowToOpen), wherever the quiz was started from.
 void EnterProgramFolder();
 
 // With the administrator's results folder, the account's own folder in it (made on first
