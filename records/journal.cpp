@@ -446,6 +446,7 @@ void AppendToJournal(int dirFd, const std::string& dirPath, const std::string& n
     // The size as it stands under the lock.
     if (error == 0 && ::fstat(fd, &st) != 0) error = errno;
     if (error == 0) {
+        const IgnoreFileSizeSignal guard;
         std::string text = JournalLine(attempt);
         if (st.st_size == 0) {
             text.insert(0, kJournalHeader);

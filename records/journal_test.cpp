@@ -216,8 +216,9 @@ TEST_F(Append, AFailedWriteIsReportedAndTakenBack) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A file size limit just above what is there: the line cannot go in whole.
-        ::signal(SIGXFSZ, SIG_IGN);
+        // A file size limit just above what is there: the line cannot go in whole. The signal
+        // keeps its default action, which would end the program.
+        ::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{static_cast<rlim_t>(before.size() + 10), static_cast<rlim_t>(before.size() + 10)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
@@ -229,7 +230,7 @@ TEST_F(Append, AFailedWriteIsReportedAndTakenBack) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 7) << "0: the failure passed for success";
     EXPECT_EQ(Read(), before) << "no part of the line stays";
 }

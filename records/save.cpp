@@ -33,22 +33,6 @@ Split SplitPath(const std::string& path) {
                      ". Прежний файл с этим именем, если он был, не изменён.");
 }
 
-// While the file is written, a size limit must make write() fail rather than end the program.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &old_);
-    }
-    ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &old_, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
-
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -91,6 +75,16 @@ void RemoveLeftovers(const Split& target, const std::string& pattern, const std:
 }
 
 }  // namespace
+
+IgnoreFileSizeSignal::IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_);
+}
+
+IgnoreFileSizeSignal::~IgnoreFileSizeSignal() {
+    sigaction(SIGXFSZ, &old_, nullptr);
+}
 
 std::string WriteFailureReason(int error) {
     switch (error) {

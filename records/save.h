@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,19 @@ namespace records {
 // a regular file at the target is refused, never followed. Temporary files that an earlier,
 // interrupted save of the same name left behind are removed after a successful save.
 void SaveFileAtomically(const std::string& path, std::string_view bytes);
+
+// While a file is written, a size limit must make write() fail (EFBIG) rather than end the
+// program with SIGXFSZ: the student is told and nothing else is lost.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal();
+    ~IgnoreFileSizeSignal();
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
 
 // Why a write failed, in words a student or teacher understands (Russian), from errno.
 std::string WriteFailureReason(int error);

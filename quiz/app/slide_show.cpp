@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "forms/runtime.h"
-#include "records/error.h"
 #include "records/save.h"
 
 namespace quiz {

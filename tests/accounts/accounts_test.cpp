@@ -49,6 +49,9 @@ Ran Exec(const std::vector<std::string>& argv, const std::string& user,
         }
         std::vector<std::string> environment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
                                                 "QT_QPA_PLATFORM=offscreen", "LC_ALL=C.UTF-8", "HOME=/tmp"};
+        // The sanitizers' settings of the run (their suppressions) go on to the programs.
+        for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
         environment.insert(environment.end(), env.begin(), env.end());
         std::vector<char*> a, e;
         for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
@@ -242,7 +245,8 @@ TEST_F(Accounts, AFolderAnotherAccountMadeOrALinkAtTheLoginIsRefusedAtStartAndNo
 
 TEST_F(Accounts, AJournalLockHeldTenSecondsCostsTheStudentAtMostAboutTwoSecondsAndOneLine) {
     const fs::path dir = ClassFolder("locked");
-    ASSERT_EQ(Take("quiz", student1, dir, "Иванов").status, 0);
+    const Ran first = Take("quiz", student1, dir, "Иванов");
+    ASSERT_EQ(first.status, 0) << first.out;
     const fs::path journal = dir / student1 / "quiz-journal.csv";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
