@@ -62,11 +62,11 @@ if [ "$lint" = 1 ]; then
   command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"
   # Every feature of Debian 12's builds; control-flow protection is none of them: its dpkg-buildflags
   # has no such feature and its C start-up files (crt1.o) and Qt carry no IBT/SHSTK mark to combine.
-  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" \
+  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" "$private/kvelt-results" \
       "$work/root$prefix/bin/kvelt-class-folder" >"$work/hardening.log" 2>&1 \
     || { cat "$work/hardening.log"; fail "the programs lack Debian's hardening"; }
 fi
-for link in kvelt-course kvelt-quiz course-results; do
+for link in kvelt-course kvelt-quiz course-results kvelt-results; do
   [ -x "$work/root/usr/bin/$link" ] || [ -x "$(find "$work/root" -path "*/bin/$link")" ] || { echo "missing link $link"; exit 1; }
 done
 
