@@ -37,7 +37,7 @@ void EnsureQt(const Identity& identity) {
     // X11 takes the window class's instance part from argv[0] and its class part from the
     // application name, both before the first window.
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
-    static QApplication* app = new QApplication(qtArgc, qtArgv);
+    detail::StartQtFitting(qtArgc, qtArgv, identity.design);
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt puts the display name, or else the program's name, in a title bar whose title is
     // empty; the windows and boxes with an empty title must show nothing there.
@@ -56,7 +56,6 @@ void EnsureQt(const Identity& identity) {
     QFont base(detail::Face("MS Sans Serif"));
     base.setPixelSize(11);
     QApplication::setFont(base);
-    (void)app;
 }
 
 }  // namespace
