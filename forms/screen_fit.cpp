@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QRect>
 #include <QScreen>
 #include <algorithm>
@@ -73,6 +74,21 @@ void StartQtFitting(int& argc, char** argv, Extent design) {
 
 bool Cramped() {
     return cramped;
+}
+
+double DrawRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+}
+
+std::string SharpVariant(const std::string& path) {
+    if (DrawRatio() <= 1.0) return path;
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+    std::string doubled = path;
+    doubled.insert(dot, "@2x");
+    return QFile::exists(QString::fromStdString(doubled)) ? doubled : path;
 }
 
 }  // namespace detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace forms {
 
 // A width and height in pixels.
@@ -31,6 +33,11 @@ void StartQtFitting(int& argc, char** argv, Extent design);
 // True when the program's windows do not fit the screen even at 1.0: they are then
 // placed by KeepOnScreen.
 bool Cramped();
+// The device pixels per designed pixel the program draws at.
+double DrawRatio();
+// `path` with "@2x" before its extension where the program draws at more than 1.0 and that
+// file (or embedded resource) exists, else `path`.
+std::string SharpVariant(const std::string& path);
 }  // namespace detail
 
 }  // namespace forms
