@@ -53,8 +53,9 @@ void StartQtFitting(int& argc, char** argv, Extent design) {
     if (design.width <= 0 || design.height <= 0 || screen == nullptr) return;
     const double desktop = screen->devicePixelRatio();
     const QRect free = screen->availableGeometry();
-    const Extent available{static_cast<int>(std::floor(free.width() * desktop + 1e-6)),
-                           static_cast<int>(std::floor(free.height() * desktop + 1e-6))};
+    // Qt gives the area in its own pixels, rounded: back in the screen's pixels, rounded again.
+    const Extent available{static_cast<int>(std::lround(free.width() * desktop)),
+                           static_cast<int>(std::lround(free.height() * desktop))};
     const double scale = FitScale(desktop, available, design);
     cramped = available.width < design.width || available.height < design.height;
     if (std::abs(scale - desktop) < 1e-6) return;
