@@ -68,7 +68,7 @@ class Desktop:
 class Program:
     def __init__(self, desktop, args, name, client, scale):
         self.desktop, self.name, self.design, self.scale = desktop, name, client, scale
-        self.proc = subprocess.Popen(args, cwd=desktop.work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.proc = subprocess.Popen(args, cwd=desktop.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.seen = set()
 
     def windows(self):
