@@ -15,6 +15,7 @@
 #include "forms/controls.h"
 #include "forms/form_widget.h"
 #include "forms/input_gate.h"
+#include "forms/release.h"
 #include "forms/screen_fit.h"
 
 namespace forms {
@@ -119,7 +120,10 @@ void Form::Show() {
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
-        for (const auto& c : controls_) c->Realize();
+        for (const auto& c : controls_) {
+            c->Restore();
+            c->Realize();
+        }
         Place();
         widget_->show();
     }
@@ -135,12 +139,14 @@ void Form::Hide() {
         app_.Hidden(*this);
         return;
     }
-    if (widget_->isVisible()) {
+    const bool shown = widget_->isVisible();
+    if (shown) {
         left_ = Left();
         top_ = Top();
         NoteWindowHidden();
     }
     widget_->hide();
+    if (shown) detail::ReleaseHidden(*widget_, controls_);
     app_.Hidden(*this);
 }
 

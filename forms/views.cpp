@@ -154,14 +154,19 @@ void WebView::Navigate(const std::string& path) {
                                                : info.fileName();
     browser_->setAccessibleName(announced);
     pane_->setAccessibleName(announced);
-    if (!idleQueued_ && kept_.size() < keep_.size()) {
-        idleQueued_ = true;
-        QTimer::singleShot(0, pane_, [this] { LayOutNext(); });
-    }
+    QueueLayout();
+}
+
+void WebView::QueueLayout() {
+    if (idleQueued_ || kept_.size() >= keep_.size()) return;
+    idleQueued_ = true;
+    QTimer::singleShot(0, pane_, [this] { LayOutNext(); });
 }
 
 void WebView::LayOutNext() {
     idleQueued_ = false;
+    // A hidden window's view lays out nothing: it has let its pages go.
+    if (released_ || !pane_->isVisible()) return;
     for (const std::string& path : keep_) {
         if (kept_.count(path) != 0) continue;
         if (QFileInfo(Q(path)).isReadable())
@@ -171,10 +176,7 @@ void WebView::LayOutNext() {
         break;
     }
     // One page per pass, so that a click waits for one at most.
-    if (kept_.size() < keep_.size()) {
-        idleQueued_ = true;
-        QTimer::singleShot(0, pane_, [this] { LayOutNext(); });
-    }
+    QueueLayout();
 }
 
 void WebView::Follow(const QUrl& link) {
@@ -187,12 +189,46 @@ void WebView::Follow(const QUrl& link) {
 }
 
 std::string WebView::PlainText() const {
+    const_cast<WebView*>(this)->Restore();
     return S(browser_->toPlainText());
 }
 
 int WebView::Overflow() const {
+    const_cast<WebView*>(this)->Restore();
     // As the view reckons its sideways scroll range: the laid-out document against the viewport.
     const QSizeF size = browser_->document()->documentLayout()->documentSize();
     return std::max(0, static_cast<int>(std::ceil(size.width())) - browser_->viewport()->width());
 }
+
+// A laid-out page with its pictures is a few megabytes; a hidden window keeps only where it
+// was and how far the student had scrolled. The pages kept for its section go: they are kept
+// for the section open.
+bool WebView::Release() {
+    if (released_ || location_.empty()) return false;
+    scrollX_ = browser_->horizontalScrollBar()->value();
+    scrollY_ = browser_->verticalScrollBar()->value();
+    released_ = true;
+    for (const auto& [path, page] : kept_)
+        if (page != browser_) delete page;
+    kept_.clear();
+    if (loose_ != browser_) loose_->document()->clear();
+    browser_->document()->clear();
+    return true;
+}
+
+void WebView::Restore() {
+    if (!released_) return;
+    released_ = false;
+    if (error_) {
+        Navigate(location_);
+    } else {
+        // The page a link led to, if the student followed one.
+        browser_->Load(Q(location_));
+        if (browser_ != loose_) kept_.emplace(location_, browser_);
+        QueueLayout();
+    }
+    browser_->horizontalScrollBar()->setValue(scrollX_);
+    browser_->verticalScrollBar()->setValue(scrollY_);
+}
+
 }  // namespace forms
