@@ -57,16 +57,16 @@ private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
 for f in course quiz course-results 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
-[ -x "$work/root$prefix/bin/kvelt-class-folder" ] && [ ! -L "$work/root$prefix/bin/kvelt-class-folder" ] \
-  || fail "the administrator's kvelt-class-folder is not in $prefix/bin"
-"$work/root$prefix/bin/kvelt-class-folder" --help >"$work/class-folder.help"
-grep -q 'create' "$work/class-folder.help" || fail "kvelt-class-folder gives no help"
 # The same on every architecture, so in the data folder; the programs find them through links.
 for f in 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
   [ -f "$work/root$prefix/share/kvelt/$f" ] && [ ! -L "$work/root$prefix/share/kvelt/$f" ] \
     || fail "$f is not in $prefix/share/kvelt"
   [ -L "$private/$f" ] || fail "$f beside the programs is no link into $prefix/share/kvelt"
 done
+[ -x "$work/root$prefix/bin/kvelt-class-folder" ] && [ ! -L "$work/root$prefix/bin/kvelt-class-folder" ] \
+  || fail "the administrator's kvelt-class-folder is not in $prefix/bin"
+"$work/root$prefix/bin/kvelt-class-folder" --help >"$work/class-folder.help"
+grep -q 'create' "$work/class-folder.help" || fail "kvelt-class-folder gives no help"
 if [ "$lint" = 1 ]; then
   command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"
   # Every feature of Debian 12's builds; control-flow protection is none of them: its dpkg-buildflags
