@@ -27,7 +27,9 @@ int main() {
         built.problem = "Отчёт записан в " + built.report +
                         ", но открыть его не удалось: нет программы xdg-open (пакет xdg-utils).";
     }
-    forms::Application app(forms::Services::Real(), {"ru.kvelt.results", {}});
+    forms::Identity identity;
+    identity.name = "ru.kvelt.results";  // the menu entry's, so the box is grouped under it
+    forms::Application app(forms::Services::Real(), identity);
     app.dialogs().Information(built.problem);
     return 1;
 }
