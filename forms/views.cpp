@@ -61,10 +61,16 @@ WebView::WebView(Form& owner, QWidget* parent, std::string name)
     Init(browser_);
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
+    // A link followed inside the view (the glossary, another page) changes the page shown.
+    QObject::connect(browser_, &QTextBrowser::sourceChanged, browser_, [this](const QUrl& url) {
+        if (!url.isLocalFile()) return;
+        location_ = S(url.toLocalFile());
+        const QString title = browser_->documentTitle();
+        browser_->setAccessibleName(!title.isEmpty() ? title : url.fileName());
+    });
 }
 
 void WebView::Navigate(const std::string& path) {
-    location_ = path;
     const QFileInfo info(Q(path));
     error_ = !(info.isFile() && info.isReadable());
     if (!error_) {
@@ -80,6 +86,7 @@ void WebView::Navigate(const std::string& path) {
     } else {
         browser_->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     }
+    location_ = path;
     // A screen reader announces the view by the page it shows.
     const QString title = browser_->documentTitle();
     browser_->setAccessibleName(!title.isEmpty() ? title
