@@ -118,12 +118,18 @@ TEST_F(Theory, LinksToHeadingsAnswersAndTheGlossaryAndBackAreFollowed) {
         ft::Settle();
         forms::WebView& view = *w.WebBrowser1;
         ASSERT_EQ(ft::ScrollTop(view), 0);
+        std::string first;  // the first entry of the contents
+        for (const std::string& link : ft::Links(view))
+            if (link.starts_with("#") && first.empty()) first = link;
+        ASSERT_TRUE(ft::ClickLink(view, first));
+        const int heading = ft::ScrollTop(view);
+        EXPECT_GT(heading, 0) << first;
         ASSERT_TRUE(ft::ClickLink(view, "#answer-1"));
         const int answer = ft::ScrollTop(view);
         EXPECT_GT(answer, ft::PageHeight(view) / 2) << "the answers stand at the end";
         ASSERT_TRUE(ft::ClickLink(view, "#problem-1"));
-        EXPECT_LT(ft::ScrollTop(view), answer);
-        EXPECT_GT(ft::ScrollTop(view), 0);
+        EXPECT_GT(ft::ScrollTop(view), heading);
+        EXPECT_LE(ft::ScrollTop(view), answer);  // both may lie in the last screen
         EXPECT_EQ(FileOf(w), c.file);
 
         ASSERT_TRUE(ft::ClickLink(view, "glossary.html"));
