@@ -1,9 +1,9 @@
 #include "forms/application.h"
+#include "forms/platform.h"
+#include "forms/settings.h"
 #include "quiz/app/main_window.h"
 #include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
-#include "forms/platform.h"
-#include "forms/settings.h"
 
 int main() {
     forms::PreferXWayland();
