@@ -45,7 +45,7 @@ done
   || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
-for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
+for f in course quiz course-results 1-1.html 4-3.html glossary.html img_s1_tcp_header@2x.png Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
 for link in kvelt-course kvelt-quiz course-results; do

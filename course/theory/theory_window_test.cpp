@@ -135,6 +135,7 @@ TEST_F(Theory, LinksToHeadingsAnswersAndTheGlossaryAndBackAreFollowed) {
         ASSERT_TRUE(ft::ClickLink(view, "glossary.html"));
         EXPECT_EQ(FileOf(w), "glossary.html");
         EXPECT_FALSE(w.WebBrowser1->ShowsError());
+        EXPECT_EQ(view.Overflow(), 0) << "the glossary is wider than the view";
         std::string back;
         for (const std::string& link : ft::Links(view))
             if (link.rfind(std::string(c.file) + "#", 0) == 0 && back.empty()) back = link;
