@@ -2,7 +2,6 @@
 // README and for a look before a change lands: course_screenshots DIR
 // With page names (course_screenshots DIR 1-3 2-1 …) it saves instead every screen of those
 // theory pages as the theory window shows them, top to bottom: DIR/page-1-3-01.png …
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -56,9 +55,9 @@ int main(int argc, char** argv) {
             for (int top = 0, shotNo = 1; top == 0 || top < ft::PageHeight(view) - screen / 2;
                  top += screen, ++shotNo) {
                 ft::ScrollTo(view, top);
-                char number2[8];
-                std::snprintf(number2, sizeof number2, "%02d", shotNo);
-                shot(w, "page-" + page + "-" + number2);
+                std::string number = std::to_string(shotNo);
+                if (number.size() < 2) number.insert(0, 1, '0');
+                shot(w, "page-" + page + "-" + number);
             }
             w.Hide();
         }
