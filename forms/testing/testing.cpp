@@ -146,8 +146,12 @@ Control* ParentOf(const Control& control) {
 }
 
 namespace {
+// The page the view shows; the pages it keeps wait hidden beside it.
 QTextBrowser& BrowserOf(const WebView& view) {
-    return *qobject_cast<QTextBrowser*>(view.Widget());
+    if (auto* browser = qobject_cast<QTextBrowser*>(view.Widget())) return *browser;
+    for (QTextBrowser* browser : view.Widget()->findChildren<QTextBrowser*>(Qt::FindDirectChildrenOnly))
+        if (!browser->isHidden()) return *browser;
+    throw std::logic_error(view.Name() + " shows no page");
 }
 }  // namespace
 
