@@ -1,4 +1,4 @@
-#include "forms/save_file.h"
+#include "records/save.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,12 +9,12 @@
 #include <csignal>
 #include <cstring>
 
-#include "forms/runtime.h"
+#include "records/error.h"
+#include "records/names.h"
 
-namespace forms {
+namespace records {
 namespace {
 
-constexpr std::size_t kMaxName = 255;
 constexpr std::string_view kRandom = "XXXXXX";
 
 struct Split {
@@ -32,22 +32,6 @@ Split SplitPath(const std::string& path) {
     throw InOutError("Не удалось записать файл «" + path + "»: " + WriteFailureReason(error) +
                      ". Прежний файл с этим именем, если он был, не изменён.");
 }
-
-// While the file is written, a size limit must make write() fail rather than end the program.
-class IgnoreFileSizeSignal {
-public:
-    IgnoreFileSizeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &old_);
-    }
-    ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &old_, nullptr); }
-    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
-private:
-    struct sigaction old_ {};
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -92,6 +76,16 @@ void RemoveLeftovers(const Split& target, const std::string& pattern, const std:
 
 }  // namespace
 
+IgnoreFileSizeSignal::IgnoreFileSizeSignal() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_);
+}
+
+IgnoreFileSizeSignal::~IgnoreFileSizeSignal() {
+    sigaction(SIGXFSZ, &old_, nullptr);
+}
+
 std::string WriteFailureReason(int error) {
     switch (error) {
         case ENOSPC:
@@ -127,7 +121,7 @@ std::string TemporaryNamePattern(const std::string& path) {
     const Split split = SplitPath(path);
     std::string base = split.base;
     // "." + base + "." + XXXXXX must stay a valid name: shorten base at a character boundary.
-    const std::size_t room = kMaxName - 2 - kRandom.size();
+    const std::size_t room = kMaxFileName - 2 - kRandom.size();
     if (base.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
@@ -179,4 +173,4 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes) {
     RemoveLeftovers(split, pattern, SplitPath(temp).base);
 }
 
-}  // namespace forms
+}  // namespace records

@@ -1,8 +1,8 @@
-#include "course/results/codec.h"
+#include "records/codec.h"
 
 #include <algorithm>
 
-namespace course {
+namespace records {
 namespace {
 
 // The scrambler. No scrambled byte of lines 0 to 12 may be 0, 10 or 13, so that the
@@ -177,4 +177,4 @@ std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* w
     return record;
 }
 
-}  // namespace course
+}  // namespace records

@@ -1,11 +1,11 @@
-#include "course/results/codec.h"
+#include "records/codec.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace course {
+namespace records {
 namespace {
 
 // The whole file as the course writes it: lines 0 to 12, then 38 blank lines, CR LF
@@ -180,4 +180,4 @@ TEST(CodecTest, EighthCharacterOfTenHoursStandsUnscrambled) {
 }
 
 }  // namespace
-}  // namespace course
+}  // namespace records

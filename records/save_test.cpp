@@ -1,4 +1,4 @@
-#include "forms/save_file.h"
+#include "records/save.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -12,9 +12,9 @@
 #include <iterator>
 #include <set>
 
-#include "forms/runtime.h"
+#include "records/error.h"
 
-namespace forms {
+namespace records {
 namespace {
 
 namespace fs = std::filesystem;
@@ -141,6 +141,17 @@ TEST_F(SaveFile, ASuccessfulSaveRemovesWhatAnInterruptedOneLeft) {
     EXPECT_TRUE(fs::is_symlink(dir_ / (pattern.substr(0, pattern.size() - 6) + "zzzzzz")));
 }
 
+TEST_F(SaveFile, TheCleanUpLeavesAnotherAccountsLeftoverAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make a file of another account here";
+    const std::string pattern = TemporaryNamePattern(Target());
+    const fs::path theirs = dir_ / (pattern.substr(0, pattern.size() - 6) + "q9W8e7");
+    std::ofstream(theirs) << "another account's save under way";
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    SaveFileAtomically(Target(), "results");
+    EXPECT_TRUE(fs::exists(theirs)) << "a leftover of another account is never removed";
+    EXPECT_EQ(Read(Target()), "results");
+}
+
 TEST_F(SaveFile, TheTemporaryNameFitsBesideTheLongestName) {
     // A name of two-byte letters too long for the temporary name is cut between letters.
     std::string name;
@@ -159,4 +170,4 @@ TEST_F(SaveFile, TheTemporaryNameFitsBesideTheLongestName) {
 }
 
 }  // namespace
-}  // namespace forms
+}  // namespace records

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
-namespace forms {
+namespace records {
 
 // Replaces the regular file `path` with `bytes`, or leaves everything as it was and throws
 // InOutError. The bytes go to a temporary file beside the target, which is synced and closed
@@ -13,6 +14,19 @@ namespace forms {
 // interrupted save of the same name left behind are removed after a successful save.
 void SaveFileAtomically(const std::string& path, std::string_view bytes);
 
+// While a file is written, a size limit must make write() fail (EFBIG) rather than end the
+// program with SIGXFSZ: the student is told and nothing else is lost.
+class IgnoreFileSizeSignal {
+public:
+    IgnoreFileSizeSignal();
+    ~IgnoreFileSizeSignal();
+    IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
+    IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
+
+private:
+    struct sigaction old_ {};
+};
+
 // Why a write failed, in words a student or teacher understands (Russian), from errno.
 std::string WriteFailureReason(int error);
 
@@ -20,4 +34,4 @@ std::string WriteFailureReason(int error);
 // random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
 std::string TemporaryNamePattern(const std::string& path);
 
-}  // namespace forms
+}  // namespace records

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace course {
+namespace records {
 
 // What a results file holds. Texts are Windows-1251 bytes, unscrambled.
 struct ResultRecord {
@@ -28,4 +28,4 @@ std::vector<std::string> EncodeRecord(const ResultRecord& record);
 // On refusal gives nothing and says why in `why`.
 std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* why);
 
-}  // namespace course
+}  // namespace records
