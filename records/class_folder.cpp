@@ -134,7 +134,7 @@ AccountFolder AccountFolder::Open(const std::string& classFolder) {
         if (::fstatat(classFd, login.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             throw InOutError("Папка «" + path + "» недоступна: " + FolderReason(errno) + ".");
     }
-    const std::string tail = " Туда ничего не будет записано. Обратитесь к администратору.";
+    const std::string tail = " Туда ничего не будет записано.";
     if (S_ISLNK(st.st_mode))
         throw InOutError("На месте папки для ваших результатов «" + path + "» лежит ссылка." + tail);
     if (!S_ISDIR(st.st_mode))
