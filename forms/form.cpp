@@ -13,6 +13,7 @@
 #include "forms/controls.h"
 #include "forms/form_widget.h"
 #include "forms/input_gate.h"
+#include "forms/release.h"
 
 namespace forms {
 namespace {
@@ -116,7 +117,10 @@ void Form::Show() {
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
-        for (const auto& c : controls_) c->Realize();
+        for (const auto& c : controls_) {
+            c->Restore();
+            c->Realize();
+        }
         Place();
         widget_->show();
     }
@@ -132,12 +136,14 @@ void Form::Hide() {
         app_.Hidden(*this);
         return;
     }
-    if (widget_->isVisible()) {
+    const bool shown = widget_->isVisible();
+    if (shown) {
         left_ = Left();
         top_ = Top();
         NoteWindowHidden();
     }
     widget_->hide();
+    if (shown) detail::ReleaseHidden(*widget_, controls_);
     app_.Hidden(*this);
 }
 
