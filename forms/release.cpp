@@ -44,11 +44,14 @@ void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control
 
 void KeepMemoryFlat() {
     // The style keeps a picture of every button, frame and box size it has drawn, up to
-    // 10 MB; a program of fixed windows needs the few it shows at a time.
+    // 10 MB; a program of fixed windows needs the few it shows at a time. A quarter of a
+    // megabyte keeps a window's own pictures (a course window's, 0.7 MB less at the end of
+    // the course), at a few tenths of a millisecond more painting of a window that brings
+    // new sizes.
     // (The allocator is left as it is: a drawing buffer freed on hiding is taken up again by
     // the next window's, already resident; fresh pages for each would cost an answer more than
     // all its painting.)
-    QPixmapCache::setCacheLimit(1024);
+    QPixmapCache::setCacheLimit(256);
 }
 
 bool HoldsNative(const QWidget& window) {
