@@ -1,5 +1,5 @@
-// A hidden window gives back its native window and drawing buffer and is made again on the
-// next show: nothing a student, a screen reader or a test can see may change on the way.
+// A hidden window gives back its drawing buffer, which is made again on the next show:
+// nothing a student, a screen reader or a test can see may change on the way.
 #include "forms/release.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWidget>
@@ -102,18 +105,27 @@ TEST_P(Release, AReleasedWindowComesBackWithItsPlaceValuesAndFocus) {
     ASSERT_EQ(before.focus, ft::Get<Edit>(page, "Edit2").Widget());
     ASSERT_EQ(before.left, 300);
 
+    // Hidden as the programs hide a window: another one is shown in its place.
     page.Hide();
+    main.Show();
     ft::Settle();
-    EXPECT_FALSE(detail::HoldsNative(*page.Widget())) << "a hidden window keeps its drawing buffer";
+    EXPECT_FALSE(detail::HoldsBuffer(*page.Widget())) << "a hidden window keeps its drawing buffer";
     EXPECT_EQ(page.Left(), 300);
     EXPECT_EQ(ft::Get<Edit>(page, "Edit2").Text(), "кадр");
 
     main.Hide();
     page.Show();
     ft::Settle();
-    EXPECT_TRUE(detail::HoldsNative(*page.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*page.Widget()));
     EXPECT_TRUE(page.TakesInput());
     Seen::Of(page).ExpectSame(before);
+    // What the screen got is the whole window, painted anew.
+    QWidget& widget = *page.Widget();
+    const QImage onScreen =
+        widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen.size(), drawn.size());
+    EXPECT_TRUE(onScreen == drawn) << "the buffer made again does not hold the whole window";
 
     // Released and made again a second time, the same.
     page.Hide();
@@ -179,23 +191,24 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(ReleaseNative, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
+TEST(ReleaseBuffer, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
     ft::TestServices services;
     Application app(services.Take());
     auto& main = app.CreateForm<Form>("Main");
     main.Show();
+    ft::Settle();
     auto& widget = dynamic_cast<FormWidget&>(*main.Widget());
     detail::ReleaseNative(widget);
-    EXPECT_TRUE(detail::HoldsNative(*main.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*main.Widget()));
 
     QMessageBox box(QMessageBox::Information, "", "Сообщение", QMessageBox::Ok, main.Widget());
     box.show();
     main.Widget()->hide();
     detail::ReleaseNative(widget);
-    EXPECT_TRUE(detail::HoldsNative(*main.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*main.Widget()));
     box.hide();
     detail::ReleaseNative(widget);
-    EXPECT_FALSE(detail::HoldsNative(*main.Widget()));
+    EXPECT_FALSE(detail::HoldsBuffer(*main.Widget()));
 }
 
 }  // namespace
