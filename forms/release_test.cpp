@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "forms/form_widget.h"
+#include "forms/page_browser.h"
 #include "forms/testing/testing.h"
 
 namespace forms {
@@ -153,9 +154,13 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     const auto dir = std::filesystem::temp_directory_path() / ("release_view_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string page = (dir / "1-1.html").string();
+    QImage figure(300, 200, QImage::Format_RGB32);
+    figure.fill(QColor(30, 90, 160));
+    ASSERT_TRUE(figure.save(QString::fromStdString((dir / "img_figure.png").string())));
     {
         std::ofstream html(page);
         html << "<html><head><title>Стеки протоколов</title></head><body>";
+        html << "<p><img src=\"img_figure.png\" width=\"300\" height=\"200\"></p>";
         for (int i = 0; i < 300; ++i) html << "<p>Абзац " << i << ": уровень, кадр, пакет.</p>";
         html << "</body></html>";
     }
@@ -176,8 +181,11 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     const std::string text = view.PlainText();
     const QString name = browser->accessibleName();
 
+    const std::size_t figures = detail::DecodedFigures();
+    EXPECT_GE(figures, 1u);
     theory.Hide();
     EXPECT_TRUE(browser->document()->isEmpty()) << "a hidden page keeps its laid-out text";
+    EXPECT_EQ(detail::DecodedFigures(), figures - 1) << "a hidden page's figure stays decoded";
     theory.Show();
     ft::Settle();
     EXPECT_EQ(browser->verticalScrollBar()->value(), scrolled);
