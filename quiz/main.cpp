@@ -13,9 +13,11 @@ int main() {
     // Read before leaving the folder the quiz was started from: a relative setting is taken from it.
     const forms::ResultsFolder setting = forms::ReadResultsFolder();
     forms::Application app(forms::Services::Real(), quiz::QuizIdentity());
+    std::optional<records::AccountFolder> account;
+    if (!quiz::OpenResultsFolder(app, setting, account)) return 1;
     quiz::EnterProgramFolder();
     quiz::TForm1& main = quiz::CreateWindows(app);
-    main.SetJournalFolder(quiz::JournalFolder(app, setting));
+    main.SetAccount(std::move(account));
     main.SetSlideShowCacheFolder(quiz::SlideShowCacheFolder(std::getenv));
     return app.Run();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "course/app/course_state.h"
 #include "forms/application.h"
+#include "records/class_folder.h"
 
 namespace course {
 
@@ -26,6 +28,9 @@ public:
     // A test has ended since the results file was last written (or at all, before that):
     // ending the program now would lose it.
     bool resultsUnsaved = false;
+    // The account's folder in the administrator's results folder, where every finished test
+    // goes into the course's journal; none without a results folder.
+    std::optional<records::AccountFolder> account;
 
     Registration* registration = nullptr;  // TNa4alo0, the main window
     MainMenu* menu = nullptr;              // TNa4alo

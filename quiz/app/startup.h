@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "forms/application.h"
 #include "forms/settings.h"
+#include "records/class_folder.h"
 
 namespace quiz {
 
@@ -14,8 +16,12 @@ forms::Identity QuizIdentity();
 // there by its bare name (or hands a copy of it, SlideShowToOpen), wherever the quiz was started from.
 void EnterProgramFolder();
 
-// The folder for the journal of grades, or empty for none. An unreadable config file is
-// reported, and the quiz goes on without a journal: the grade stays on the screen.
-std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting);
+// With the administrator's results folder, the account's own folder in it (made on first
+// use), where the journal of grades goes; none without a setting. As the course does, a
+// folder that could not take the journal, or that another account holds, and an unreadable
+// config file are reported in a box that names them before any question, and false is
+// returned: the quiz must not start, or a student would answer all 30 questions unrecorded.
+bool OpenResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
+                       std::optional<records::AccountFolder>& account);
 
 }  // namespace quiz
