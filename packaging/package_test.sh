@@ -54,11 +54,11 @@ done
   || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
-for f in course quiz course-results 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
+for f in course quiz course-results 1-1.html 4-3.html glossary.html img_wdm.png img_s1_tcp_header@2x.png Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
 # The same on every architecture, so in the data folder; the programs find them through links.
-for f in 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
+for f in 1-1.html 4-3.html glossary.html img_wdm.png Trenvik.pps; do
   [ -f "$work/root$prefix/share/kvelt/$f" ] && [ ! -L "$work/root$prefix/share/kvelt/$f" ] \
     || fail "$f is not in $prefix/share/kvelt"
   [ -L "$private/$f" ] || fail "$f beside the programs is no link into $prefix/share/kvelt"
