@@ -6,6 +6,7 @@ their window's client area, so they do too), and each program is drawn at the sc
 the desktop's where its windows fit, else the largest that fits.
     screens.py COURSE LISTED_QUIZ"""
 
+import multiprocessing
 import os
 import shutil
 import subprocess
@@ -157,37 +158,47 @@ def quiz_windows(desktop, quiz, scale):
         p.type("Ivanov")
         time.sleep(0.3)
         x11.keys("Return")
-        p.window("the picture question (TForm46)")
-        # Each question answered with Enter, a press the layer takes once the window can be seen.
-        for n in range(2, QUESTIONS + 1):
+        # Each question stands where the registration window stood, whatever the window manager
+        # did with the one before (it pulls a dialog window that reaches off the screen back on).
+        question = p.window("the picture question (TForm46)")
+        for n in range(2, QUESTIONS + 2):
+            if question.frame != reg.frame:
+                raise ScreenError(f"quiz: question {n - 1} stands at {question.frame}, the registration window "
+                                  f"stood at {reg.frame}\n{question.describe()}")
+            # Answered with Enter, a press the layer takes once the window can be seen.
             time.sleep(0.3)
             x11.keys("Return")
-            if n in (2, QUESTIONS):
-                p.window(f"question {n}")
-        time.sleep(0.3)
-        x11.keys("Return")
-        p.window("the result window")
-        del reg
+            question = p.window(f"question {n}" if n <= QUESTIONS else "the result window")
     finally:
         p.end()
 
 
-def main():
-    course, quiz = sys.argv[1:3]
-    failures = []
-    for width, height, dpi, course_scale, quiz_scale in SCREENS:
-        where = f"{width} x {height} at Xft.dpi {dpi}"
-        work = tempfile.mkdtemp()
+def one_screen(programs, screen):
+    """Runs in a process of its own, with its own display. Returns what failed, or None."""
+    course, quiz = programs
+    width, height, dpi, course_scale, quiz_scale = screen
+    where = f"{width} x {height} at Xft.dpi {dpi}"
+    work = tempfile.mkdtemp()
+    desktop = None
+    try:
         desktop = Desktop(width, height, dpi, work)
-        try:
-            course_windows(desktop, course, course_scale)
-            quiz_windows(desktop, quiz, quiz_scale)
-            print(f"{where}: every window on the screen, course at {course_scale}, quiz at {quiz_scale}")
-        except (ScreenError, x11.XError) as e:
-            failures.append(f"{where}: {e}")
-        finally:
+        course_windows(desktop, course, course_scale)
+        quiz_windows(desktop, quiz, quiz_scale)
+        print(f"{where}: every window on the screen, course at {course_scale}, quiz at {quiz_scale}", flush=True)
+        return None
+    except (ScreenError, x11.XError, subprocess.SubprocessError) as e:
+        return f"{where}: {e}"
+    finally:
+        if desktop is not None:
             desktop.close()
-            shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    programs = tuple(sys.argv[1:3])
+    # Two screens at a time: a shared machine, and presses timed as a student's.
+    with multiprocessing.Pool(2) as pool:
+        failures = [f for f in pool.starmap(one_screen, [(programs, s) for s in SCREENS]) if f]
     for f in failures:
         print(f, file=sys.stderr)
     return 1 if failures else 0
