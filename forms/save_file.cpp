@@ -14,7 +14,6 @@
 namespace forms {
 namespace {
 
-constexpr std::size_t kMaxName = 255;
 constexpr std::string_view kRandom = "XXXXXX";
 
 struct Split {
@@ -127,7 +126,7 @@ std::string TemporaryNamePattern(const std::string& path) {
     const Split split = SplitPath(path);
     std::string base = split.base;
     // "." + base + "." + XXXXXX must stay a valid name: shorten base at a character boundary.
-    const std::size_t room = kMaxName - 2 - kRandom.size();
+    const std::size_t room = kMaxFileName - 2 - kRandom.size();
     if (base.size() > room) {
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace forms {
+
+// The longest file name the file systems in use hold, in bytes (of UTF-8 here).
+inline constexpr std::size_t kMaxFileName = 255;
 
 // Replaces the regular file `path` with `bytes`, or leaves everything as it was and throws
 // InOutError. The bytes go to a temporary file beside the target, which is synced and closed
@@ -17,7 +21,7 @@ void SaveFileAtomically(const std::string& path, std::string_view bytes);
 std::string WriteFailureReason(int error);
 
 // The name of the temporary file a save of `path` writes first, with "XXXXXX" where the
-// random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
+// random part goes; always a valid name (at most kMaxFileName bytes) in the folder of `path`.
 std::string TemporaryNamePattern(const std::string& path);
 
 }  // namespace forms

@@ -8,13 +8,12 @@
 #include "course/results/summary.h"
 #include "forms/application.h"
 #include "forms/runtime.h"
+#include "forms/save_file.h"
 
 namespace course {
 
 bool ResultsAllowed(const CourseState& state) {
-    for (const SectionTest& s : state.Sections)
-        if (s.Score < 3) return false;
-    return state.FinalTest.Score >= 9;
+    return Opens(Gate::ResultsFile, state);
 }
 
 ResultRecord RecordOf(const CourseState& state) {
@@ -49,10 +48,10 @@ std::string ResultsNameFault(const std::string& surname, const std::string& grou
     if (bad)
         return "Фамилия и группа не могут содержать символы / \\ : * ? \" < > | и управляющие символы "
                "(табуляцию, перевод строки): из них составляется имя файла результатов.";
-    // The limit of a file name on the file systems in use, in bytes of UTF-8.
-    if (name.size() > 255)
+    if (name.size() > forms::kMaxFileName)
         return "Фамилия и группа вместе слишком длинные: из них составляется имя файла результатов, а оно "
-               "не может быть длиннее 255 байт (русская буква занимает 2 байта). Сократите их.";
+               "не может быть длиннее " +
+               std::to_string(forms::kMaxFileName) + " байт (русская буква занимает 2 байта). Сократите их.";
     return {};
 }
 
@@ -76,7 +75,7 @@ void WriteResults(Course& course) {
     for (std::size_t i = 0; i < lines.size(); ++i) sheet.Set(static_cast<int>(i), lines[i]);
 
     sheet.SaveToFile(ResultsFileName(state.Surname, state.Group));
-    course.resultsUnsaved = false;
+    course.unsaved = {};
 
     app.dialogs().Information(kResultsWritten);
     course.summary->Fill();

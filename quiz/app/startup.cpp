@@ -13,7 +13,8 @@ forms::Identity QuizIdentity() {
 }
 
 void EnterProgramFolder() {
-    // Should it fail, "Теория" looks in the folder the quiz was started from, as it always did.
+    // Should it fail, "Теория" looks in the folder the quiz was started from: the slide show
+    // may lie there, and nothing else the quiz does depends on its folder.
     if (chdir(forms::ExecutableDirectory().c_str()) != 0) return;
 }
 
