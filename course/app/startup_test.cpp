@@ -65,6 +65,10 @@ TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoes
         {"an unreadable config file",
          {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf»."},
          "/etc/kvelt/kvelt.conf"},
+        {"a line of the config file it does not know",
+         {"", "", "",
+          "В файле настроек «/etc/kvelt/kvelt.conf», строка 2: неизвестный параметр «RESULTS_DIR»"},
+         "строка 2: неизвестный параметр «RESULTS_DIR»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,12 @@ void EnterProgramFolder() {
     if (chdir(forms::ExecutableDirectory().c_str()) != 0) return;
 }
 
+bool SettingsUnderstood(forms::Application& app, const forms::ResultsFolder& setting) {
+    if (setting.mistake.empty()) return true;
+    app.dialogs().Error("Тест не запущен.\n\n" + setting.mistake + "\n\nОбратитесь к администратору.");
+    return false;
+}
+
 std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting) {
     if (!setting.error.empty())
         app.dialogs().Error(setting.error + "\nОценки не будут записаны в журнал; они видны на экране.");
