@@ -121,7 +121,8 @@ TEST_F(WindowSetup, ControlsStandWhereTheirWindowsPutThem) {
         {"TSetev", "Button4", 16, 208, 209, 49, "Перейти к тесту"},
         {"TSetev", "Button6", 16, 608, 209, 49, "Назад"},
         {"TVopros1_6", "Button1", 750, 600, 100, 40, "Ответить"},
-        {"TVopros1_6", "QuestionLabel", 10, 50, -1, -1, "Какие уровни модели OSI включает в себя ядро модели OSI?"},
+        {"TVopros1_6", "QuestionLabel", 10, 50, -1, -1,
+         "Какие уровни модели OSI включает в себя ядро модели OSI?"},
         {"TVopros1_6", "OptionBox1", 10, 230, 880, -1, "Транспортный"},
         {"TVopros1_6", "OptionBox7", 10, 410, 880, -1, "Сетевой"},
         {"TVopros1_6", "NumberLabel", 600, 450, -1, -1, nullptr},
@@ -152,9 +153,15 @@ TEST_F(WindowSetup, ControlsStandWhereTheirWindowsPutThem) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->Left(), p.left);
         EXPECT_EQ(c->Top(), p.top);
-        if (p.width >= 0) { EXPECT_EQ(c->Width(), p.width); }
-        if (p.height >= 0) { EXPECT_EQ(c->Height(), p.height); }
-        if (p.caption != nullptr) { EXPECT_EQ(CaptionOf(*c), p.caption); }
+        if (p.width >= 0) {
+            EXPECT_EQ(c->Width(), p.width);
+        }
+        if (p.height >= 0) {
+            EXPECT_EQ(c->Height(), p.height);
+        }
+        if (p.caption != nullptr) {
+            EXPECT_EQ(CaptionOf(*c), p.caption);
+        }
     }
 }
 

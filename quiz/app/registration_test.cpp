@@ -32,7 +32,11 @@ TEST_F(RegistrationTest, WindowAsDrawn) {
 
 TEST_F(RegistrationTest, BlankGroupOrSurnameIsRefusedAndTheTextsStay) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"", "Петров"}, {"ТС-41", ""}, {"   ", "Петров"}, {"ТС-41", " "},
+        {"", ""},
+        {"", "Петров"},
+        {"ТС-41", ""},
+        {"   ", "Петров"},
+        {"ТС-41", " "},
         // Cut first, then tested: a letter past the 255th character does not count.
         {std::string(255, ' ') + "x", "Петров"},
     };
