@@ -12,10 +12,28 @@
 
 #include "forms/control_util.h"
 #include "forms/form.h"
-#include "forms/input_gate.h"
 
 namespace forms {
 namespace {
+
+// The rule of the Application that lives now (one at a time): it sees every event first,
+// before any filter of Qt's own (the accessibility bridge installs one and holds keys in it).
+PressRule* liveRule = nullptr;
+
+class QtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        PressRule* rule = liveRule;
+        if (rule != nullptr && !rule->Admits(receiver, event)) {
+            event->accept();  // taken: no shortcut and no other window acts on it either
+            return true;
+        }
+        const bool done = QApplication::notify(receiver, event);
+        if (rule != nullptr && rule == liveRule) rule->Delivered(receiver, event);
+        return done;
+    }
+};
 
 // Qt needs argc/argv; the programs read no arguments, so Qt is given only a name.
 int qtArgc = 1;
@@ -37,12 +55,11 @@ void EnsureQt(const Identity& identity) {
     // X11 takes the window class's instance part from argv[0] and its class part from the
     // application name, both before the first window.
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
-    static QApplication* app = new QApplication(qtArgc, qtArgv);
+    static QApplication* app = new QtApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt puts the display name, or else the program's name, in a title bar whose title is
     // empty; the windows and boxes with an empty title must show nothing there.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
-    InstallInputGate();
     if (!identity.name.empty()) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));
         QApplication::setDesktopFileName(QString::fromStdString(identity.name));
@@ -84,9 +101,12 @@ QString Face(const std::string& name) {
 
 Application::Application(Services services, const Identity& identity) : services_(std::move(services)) {
     EnsureQt(identity);
+    rule_ = std::make_unique<PressRule>(*this);
+    liveRule = rule_.get();
 }
 
 Application::~Application() {
+    if (liveRule == rule_.get()) liveRule = nullptr;
     active_ = nullptr;
     // Later windows may refer to earlier ones while they go.
     while (!forms_.empty()) forms_.pop_back();

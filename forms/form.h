@@ -120,6 +120,7 @@ private:
     QWidget* ParentFor(Control* parent) const;
     void Keep(std::unique_ptr<Control> control);
     void ApplyFlags();
+    void ApplyFunctions();
     void ApplyGeometry();
     void LearnFrame() const;
     // Puts the window's outer corner at left_, top_.

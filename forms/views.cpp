@@ -12,6 +12,7 @@
 #include "forms/control_util.h"
 #include "forms/controls.h"
 #include "forms/picture.h"
+#include "forms/press_rule.h"
 
 namespace forms {
 
@@ -51,7 +52,7 @@ void Image::SetPicture(std::shared_ptr<const Picture> picture) {
 }
 
 void Image::Click() {
-    Fire(OnClick);
+    RunPress(Owner(), OnClick);
 }
 
 // --- WebView ---------------------------------------------------------------
