@@ -28,9 +28,12 @@ protected:
         app->MainForm()->Show();
     }
 
-    void Register(const std::string& surname = "Иванов", const std::string& group = "ИКТ-21") {
-        ft::Type(*course->registration->Edit1, surname);
-        ft::Type(*course->registration->Edit2, group);
+    // `byInputMethod`: the names come as an input method commits them.
+    void Register(const std::string& surname = "Иванов", const std::string& group = "ИКТ-21",
+                  bool byInputMethod = false) {
+        auto type = byInputMethod ? &ft::TypeByInputMethod : &ft::Type;
+        type(*course->registration->Edit1, surname);
+        type(*course->registration->Edit2, group);
         ft::Click(*course->registration->Button1);
     }
 

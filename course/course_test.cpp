@@ -130,7 +130,7 @@ TEST_F(CourseRun, APassingStudentWritesTheFileAndSeesTheSummary) {
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
 
-    Register("Сидорова", "ТКС-31");
+    Register("Сидорова", "ТКС-31", true);
     for (int s = 1; s <= 4; ++s) RunSection(s, 0, 5);
     ft::Click(*course->menu->Button5);
     for (int i = 0; i < 15; ++i) AnswerShown(i < 10);
