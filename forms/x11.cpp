@@ -22,7 +22,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
         xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // The server time an event carries, if it carries one.

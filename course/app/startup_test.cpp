@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(ResultsFolderAtStart, TheSetFolderBecomesTheCurrentOne) {
-    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", ""}));
+    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}));
     EXPECT_EQ(fs::current_path(), dir);
     EXPECT_TRUE(services.dialogs->shown.empty());
 }
@@ -59,11 +59,13 @@ TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoes
         std::fclose(f);
     }
     const Case cases[] = {
-        {"missing, from the environment", {missing, "KVELT_RESULTS_DIR", ""}, missing},
-        {"missing, from the config file", {missing, "/etc/kvelt/kvelt.conf", ""}, "/etc/kvelt/kvelt.conf"},
-        {"a file, not a folder", {file, "KVELT_RESULTS_DIR", ""}, file},
+        {"missing, from the environment", {missing, "KVELT_RESULTS_DIR", "", ""}, missing},
+        {"missing, from the config file",
+         {missing, "/etc/kvelt/kvelt.conf", "", ""},
+         "/etc/kvelt/kvelt.conf"},
+        {"a file, not a folder", {file, "KVELT_RESULTS_DIR", "", ""}, file},
         {"an unreadable config file",
-         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf»."},
+         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf».", ""},
          "/etc/kvelt/kvelt.conf"},
         {"a line of the config file it does not know",
          {"", "", "",
