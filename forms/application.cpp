@@ -12,6 +12,7 @@
 
 #include "forms/control_util.h"
 #include "forms/form.h"
+#include "forms/platform.h"
 
 namespace forms {
 namespace {
@@ -55,6 +56,8 @@ void EnsureQt(const Identity& identity) {
     // X11 takes the window class's instance part from argv[0] and its class part from the
     // application name, both before the first window.
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
+    // Qt looks into the runtime folder while it starts, and warns when none is named.
+    ProvideRuntimeFolder();
     static QApplication* app = new QtApplication(qtArgc, qtArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt puts the display name, or else the program's name, in a title bar whose title is

@@ -22,16 +22,22 @@ dpkg-deb -I "$deb" >"$work/info"
 grep -q 'Depends:.*libqt6widgets6' "$work/info" || { echo "no Qt dependency detected"; cat "$work/info"; exit 1; }
 grep -q '^ Depends:.*xdg-utils' "$work/info" || fail "the slide show needs xdg-utils"
 grep -q '^ Recommends:.*libreoffice-impress' "$work/info" || fail "no viewer of the slide show recommended"
+grep -q '^ Recommends:.*libreoffice-l10n-ru' "$work/info" || fail "the viewer would speak English: no Russian language pack recommended"
 ! grep -q '^ Maintainer:.*localhost' "$work/info" || fail "the maintainer has no real address"
 
-# Debian's own checks; informational notes are printed, errors fail the test.
+# Debian's own checks: errors and warnings fail the test, and so do the informational tags of a
+# program built without Debian's hardening flags or left with sections it never needs; the rest
+# (informational, pedantic) is printed.
 if [ "$lint" != 1 ]; then
   echo "lintian judges only a package built to ship (prefix /usr, no sanitizers)"
-elif command -v lintian >/dev/null; then
-  lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian found errors"; }
-  grep -v 'root privileges' "$work/lintian.log" || true
 else
-  echo "lintian is not installed: package not checked by it" >&2
+  command -v lintian >/dev/null || fail "lintian is missing (bash tools/kvelt test installs it)"
+  lintian --fail-on error,warning -I --pedantic "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
+  grep -v 'root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
+  cat "$work/lintian.tags"
+  ! grep -E '^[EWI]: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.tags" >/dev/null \
+    || fail "lintian: programs not hardened or not stripped as Debian builds them"
 fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -48,6 +54,13 @@ private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
 for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
+if [ "$lint" = 1 ]; then
+  command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"
+  # Every feature of Debian 12's builds; control-flow protection is none of them: its dpkg-buildflags
+  # has no such feature and its C start-up files (crt1.o) and Qt carry no IBT/SHSTK mark to combine.
+  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" >"$work/hardening.log" 2>&1 \
+    || { cat "$work/hardening.log"; fail "the programs lack Debian's hardening"; }
+fi
 for link in kvelt-course kvelt-quiz course-results; do
   [ -x "$work/root/usr/bin/$link" ] || [ -x "$(find "$work/root" -path "*/bin/$link")" ] || { echo "missing link $link"; exit 1; }
 done
@@ -92,7 +105,8 @@ window_of() {  # class -> the id of its first mapped window, waiting up to 20 s
 mkdir -p "$work/results" "$work/elsewhere"
 for program in course quiz; do
   app=ru.kvelt.$program
-  (cd "$work/elsewhere" && KVELT_RESULTS_DIR="$work/results" exec "$private/$program" >"$work/$program-x.log" 2>&1) &
+  # Started as su or sudo leave it, without XDG_RUNTIME_DIR: a normal start prints nothing.
+  (cd "$work/elsewhere" && KVELT_RESULTS_DIR="$work/results" exec env -u XDG_RUNTIME_DIR "$private/$program" >"$work/$program-x.log" 2>&1) &
   pid=$!
   pids+=("$pid")
   w=$(window_of "$app") || { cat "$work/$program-x.log"; fail "no window of class $app"; }
@@ -108,7 +122,37 @@ for program in course quiz; do
   [ "$(readlink "/proc/$pid/cwd")" = "$want" ] || fail "$program works in $(readlink "/proc/$pid/cwd"), not in $want"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  [ ! -s "$work/$program-x.log" ] || { cat "$work/$program-x.log"; fail "$program printed warnings at start"; }
 done
+
+# «Теория» as a student meets it: the program folder is not theirs to write, so the quiz copies the
+# slide show into their cache folder and hands that copy to the desktop (here a recording xdg-open).
+student="$work/student"
+mkdir -p "$student/bin" "$student/home" "$student/runtime"
+printf '%s\n' '#!/bin/sh' 'printf "%s\n" "$1" >>"$HOME/opened"' >"$student/bin/xdg-open"
+chmod 755 "$work" "$student" "$student/bin" "$student/bin/xdg-open"
+chmod 700 "$student/runtime"
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$student/home" "$student/runtime"
+  as_student=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+else
+  chmod a-w "$private"
+  as_student=()
+fi
+(cd "$work/elsewhere" && exec "${as_student[@]}" env HOME="$student/home" XDG_RUNTIME_DIR="$student/runtime" \
+  PATH="$student/bin:/usr/bin:/bin" "$private/quiz" >"$work/theory.log" 2>&1) &
+pid=$!
+pids+=("$pid")
+w=$(window_of ru.kvelt.quiz) || { cat "$work/theory.log"; fail "the quiz did not start for a student"; }
+xdotool mousemove --sync --window "$w" 264 254 click 1
+for _ in $(seq 50); do [ -s "$student/home/opened" ] && break; sleep 0.2; done
+copy="$student/home/.cache/kvelt/Trenvik.pps"
+[ "$(cat "$student/home/opened" 2>/dev/null)" = "file://$copy" ] \
+  || { cat "$work/theory.log"; fail "«Теория» handed «$(cat "$student/home/opened" 2>/dev/null)», not the student's copy"; }
+cmp -s "$copy" "$private/Trenvik.pps" || fail "the student's copy is not the installed slide show"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+[ "$(id -u)" -eq 0 ] || chmod u+w "$private"
 
 # A results folder that does not exist: one box naming it, then the course ends with status 1.
 missing="$work/нет такой папки"

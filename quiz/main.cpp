@@ -1,7 +1,10 @@
+#include <cstdlib>
+
 #include "forms/application.h"
 #include "forms/platform.h"
 #include "forms/settings.h"
 #include "quiz/app/main_window.h"
+#include "quiz/app/slide_show.h"
 #include "quiz/app/startup.h"
 #include "quiz/app/windows.h"
 
@@ -14,5 +17,6 @@ int main() {
     quiz::EnterProgramFolder();
     quiz::TForm1& main = quiz::CreateWindows(app);
     main.SetJournalFolder(quiz::JournalFolder(app, setting));
+    main.SetSlideShowCacheFolder(quiz::SlideShowCacheFolder(std::getenv));
     return app.Run();
 }

@@ -12,6 +12,7 @@
 #include "quiz/app/journal.h"
 #include "quiz/app/registration_window.h"
 #include "quiz/app/result_window.h"
+#include "quiz/app/slide_show.h"
 
 namespace quiz {
 namespace {
@@ -60,7 +61,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::Button2Click() {
-    App().shell().Open(kSlideShow, this);
+    App().shell().Open(SlideShowToOpen(kSlideShow, slideShowCache_), this);
 }
 
 void TForm1::ShowFirstQuestion(forms::Form& question) {

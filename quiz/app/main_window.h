@@ -42,6 +42,8 @@ public:
     // The administrator's results folder: every finished test goes into its journal.
     // Empty, as without a setting, keeps the grade on the screen only.
     void SetJournalFolder(const std::string& folder) { journalFolder_ = folder; }
+    // Where "Теория" copies the slide show when its own folder cannot be written (SlideShowToOpen).
+    void SetSlideShowCacheFolder(const std::string& folder) { slideShowCache_ = folder; }
 
     forms::Form& Question(int poolIndex);
     TForm97& Result();
@@ -53,6 +55,7 @@ private:
     QuizState state_;
     forms::Button* button1_ = nullptr;
     std::string journalFolder_;
+    std::string slideShowCache_;
 };
 
 inline constexpr char kExitQuestion[] = "Вы уверены, что хотите выйти? Результат теста будет аннулирован.";

@@ -10,8 +10,8 @@ namespace quiz {
 // The quiz to the desktop: ru.kvelt.quiz, with its icon.
 forms::Identity QuizIdentity();
 
-// The quiz works in the folder of its program, where its slide show lies: "Теория" hands the
-// shell the bare file name, wherever the quiz was started from.
+// The quiz works in the folder of its program, where its slide show lies: "Теория" finds it
+// there by its bare name (or hands a copy of it, SlideShowToOpen), wherever the quiz was started from.
 void EnterProgramFolder();
 
 // False, after a box that names the line, when the config file holds a line the quiz does not
