@@ -1,16 +1,14 @@
-// The start-up references, ended the way the programs' harnesses end:
+// The start-up references, run to their event loop like the programs and ended the same way
+// (bench_first_paint, preloaded, at the first painted window):
 //   bench_reference_start a   one window with one Cyrillic label and one button
 //   bench_reference_start b   one window with about ten such controls
 //   bench_reference_start c   98 windows of about ten controls, built hidden; the first shown
 #include <QApplication>
-#include <cstring>
 #include <vector>
 
-#include "bench/paint.h"
 #include "bench/reference.h"
 
 int main(int argc, char** argv) {
-    const auto start = bench::Clock::now();
     const char mode = argc > 1 ? argv[1][0] : 'a';
     int qtArgc = 1;
     char name[] = "reference";
@@ -24,6 +22,5 @@ int main(int argc, char** argv) {
         for (int i = 0; i < count; ++i) windows.push_back(bench::TenControlWindow(i));
     }
     windows.front()->show();
-    bench::Paint(*windows.front());
-    bench::Report(start);
+    return QApplication::exec();
 }

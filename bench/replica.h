@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,8 +18,43 @@
 
 // The reference for an answer: a plain Qt copy of the window the answer shows, with the same
 // widgets, places, texts, fonts and colours, built and drawn by Qt alone. A picture becomes a
-// label holding the same pixels; a framed box becomes a plain group box.
+// label holding the same pixels; a box with the style's frame becomes a plain group box, and
+// one the program fills and frames itself a plain widget painting the same.
 namespace bench {
+
+// Paints a filled box as forms/boxes.cpp does: a rounded frame, the fill inside it, the
+// caption set into the frame line.
+class FilledBox : public QWidget {
+public:
+    FilledBox(QString title, QColor fill, QWidget* parent)
+        : QWidget(parent), title_(std::move(title)), fill_(fill) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        constexpr int kFrameTop = 6, kCaptionLeft = 7, kCaptionPad = 4;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect().adjusted(0, kFrameTop, 0, 0)).adjusted(0.5, 0.5, -0.5, -0.5), 2,
+                             2);
+        painter.fillPath(frame, fill_);
+        painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+        painter.drawPath(frame);
+        if (title_.isEmpty()) return;
+        const QFontMetrics metrics = fontMetrics();
+        const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title_) + 2 * kCaptionPad,
+                            metrics.height());
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(caption, fill_);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(caption.adjusted(kCaptionPad, 0, -kCaptionPad, 0),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic, title_);
+    }
+
+private:
+    QString title_;
+    QColor fill_;
+};
 
 inline void CopyChildren(const QWidget& from, QWidget* to) {
     for (QObject* object : from.children()) {
@@ -36,8 +74,15 @@ inline void CopyChildren(const QWidget& from, QWidget* to) {
             copy = new QCheckBox(check->text(), to);
         } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
             copy = new QRadioButton(radio->text(), to);
-        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        } else if (auto* box = qobject_cast<QGroupBox*>(w);
+                   box != nullptr && box->style() == QApplication::style()) {
             copy = new QGroupBox(box->title(), to);
+        } else if (box != nullptr) {
+            // A box the program fills and frames itself: a plain widget painting the same.
+            QImage alone(box->size(), QImage::Format_ARGB32_Premultiplied);
+            alone.fill(Qt::transparent);
+            box->render(&alone, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            copy = new FilledBox(box->title(), alone.pixelColor(box->width() / 2, box->height() / 2), to);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
             copy = new QLineEdit(edit->text(), to);
         } else if (auto* browser = qobject_cast<QTextBrowser*>(w)) {

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QStringList>
 #include <QWidget>
 #include <algorithm>
@@ -12,7 +11,9 @@
 
 #include "forms/control_util.h"
 #include "forms/form.h"
+#include "forms/lazy_icon.h"
 #include "forms/platform.h"
+#include "forms/release.h"
 
 namespace forms {
 namespace {
@@ -63,15 +64,12 @@ void EnsureQt(const Identity& identity) {
     // Qt puts the display name, or else the program's name, in a title bar whose title is
     // empty; the windows and boxes with an empty title must show nothing there.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    detail::KeepMemoryFlat();
     if (!identity.name.empty()) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));
         QApplication::setDesktopFileName(QString::fromStdString(identity.name));
     }
-    if (!identity.icons.empty()) {
-        QIcon icon;
-        for (const std::string& file : identity.icons) icon.addFile(QString::fromStdString(file));
-        QApplication::setWindowIcon(icon);
-    }
+    if (!identity.icons.empty()) QApplication::setWindowIcon(detail::LazyIcon(identity.icons));
     for (const Substitutes& s : kSubstitutes) QFont::insertSubstitutions(s.face, s.installed);
     QFont base(detail::Face("MS Sans Serif"));
     base.setPixelSize(11);

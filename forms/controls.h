@@ -63,6 +63,12 @@ public:
     void Refit();
     // Does the fitting that Refit left for later.
     void Realize() const;
+    // Its window has been hidden: let go of what can be made again from what the control
+    // keeps (a view's laid-out page and its pictures). Restore makes it again, as it was,
+    // before the window is next shown or the control is next asked about it. True when
+    // something was let go.
+    virtual bool Release() { return false; }
+    virtual void Restore() {}
 
     QWidget* Widget() const { return widget_; }
 
@@ -236,10 +242,16 @@ public:
     // How many pixels the page is wider than the view (0 when it fits without scrolling sideways).
     int Overflow() const;
 
+    bool Release() override;
+    void Restore() override;
+
 private:
     QTextBrowser* browser_;
     std::string location_;
     bool error_ = false;
+    // Where the student had scrolled when the page was let go.
+    bool released_ = false;
+    int scrollX_ = 0, scrollY_ = 0;
 };
 
 }  // namespace forms

@@ -12,6 +12,7 @@
 #include "forms/control_util.h"
 #include "forms/controls.h"
 #include "forms/form_widget.h"
+#include "forms/release.h"
 #include "forms/x11.h"
 
 namespace forms {
@@ -114,7 +115,10 @@ void Form::Show() {
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
         app_.Guard([&] { FormShow(); });
-        for (const auto& c : controls_) c->Realize();
+        for (const auto& c : controls_) {
+            c->Restore();
+            c->Realize();
+        }
         Place();
         widget_->show();
         ApplyFunctions();
@@ -131,11 +135,13 @@ void Form::Hide() {
         app_.Hidden(*this);
         return;
     }
-    if (widget_->isVisible()) {
+    const bool shown = widget_->isVisible();
+    if (shown) {
         left_ = Left();
         top_ = Top();
     }
     widget_->hide();
+    if (shown) detail::ReleaseHidden(*widget_, controls_);
     app_.Hidden(*this);
 }
 

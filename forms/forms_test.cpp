@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "forms/lazy_icon.h"
 #include "forms/picture.h"
 #include "forms/press_rule.h"
 #include "forms/runtime.h"
@@ -404,6 +409,58 @@ TEST(PictureTest, DecodesATinyJpegAndRefusesBrokenOnes) {
         SCOPED_TRACE(broken.size());
         EXPECT_THROW(Picture::Decode(broken), std::runtime_error);
     }
+}
+
+// Decoded into the screen's own pixel order: each channel must land where it belongs, opaque.
+TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const QColor colours[] = {QColor(220, 20, 30), QColor(20, 200, 40), QColor(30, 40, 210),
+                              QColor(250, 250, 250)};
+    for (const QColor& colour : colours) {
+        SCOPED_TRACE(colour.name().toStdString());
+        unsigned char rgb[8 * 8 * 3];
+        for (int i = 0; i < 64; ++i) {
+            rgb[3 * i] = static_cast<unsigned char>(colour.red());
+            rgb[3 * i + 1] = static_cast<unsigned char>(colour.green());
+            rgb[3 * i + 2] = static_cast<unsigned char>(colour.blue());
+        }
+        tjhandle h = tjInitCompress();
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(h, rgb, 8, 0, 8, TJPF_RGB, &out, &size, TJSAMP_444, 95, 0);
+        const std::string jpeg(reinterpret_cast<char*>(out), size);
+        tjFree(out);
+        tjDestroy(h);
+        const QRgb pixel = Picture::Decode(jpeg)->Pixmap().toImage().pixel(4, 4);
+        EXPECT_NEAR(qRed(pixel), colour.red(), 4);
+        EXPECT_NEAR(qGreen(pixel), colour.green(), 4);
+        EXPECT_NEAR(qBlue(pixel), colour.blue(), 4);
+        EXPECT_EQ(qAlpha(pixel), 255);
+    }
+}
+
+// The program's icon is read when first asked for, and then as the files hold it.
+TEST(LazyIconTest, GivesEverySizeOfItsFilesWhenAsked) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const auto dir = std::filesystem::temp_directory_path() / ("lazy_icon_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> files;
+    for (int size : {48, 64}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(QColor(10, 120, 200));
+        files.push_back((dir / ("icon-" + std::to_string(size) + ".png")).string());
+        ASSERT_TRUE(image.save(QString::fromStdString(files.back())));
+    }
+    const QIcon icon = detail::LazyIcon(files);
+    EXPECT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(64, 64)}));
+    const QImage shown = icon.pixmap(QSize(64, 64)).toImage();
+    EXPECT_EQ(shown.size(), QSize(64, 64));
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(10, 120, 200));
+    EXPECT_TRUE(detail::LazyIcon({}).isNull());
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {

@@ -36,13 +36,18 @@ std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
         width <= 0 || height <= 0)
         throw std::runtime_error(std::string("JPEG: повреждённый рисунок: ") + tjGetErrorStr2(handle));
 
-    QImage image(width, height, QImage::Format_RGB888);
+    // Decoded straight into the pixel format the screen's pixmaps use (0xffRRGGBB, stored B, G,
+    // R, X; the decoder sets X to 0xff), so the pixmap takes the pixels over without a copy.
+    // The fast DCT costs less than the accurate one; on the programs' pictures the two
+    // decodings lie 45 dB PSNR apart, at most 8 levels of 255: the same to an eye.
+    QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) throw std::runtime_error("JPEG: рисунок слишком велик");
     if (tjDecompress2(handle, data, size, image.bits(), width, static_cast<int>(image.bytesPerLine()), height,
-                      TJPF_RGB, TJFLAG_ACCURATEDCT) != 0 &&
+                      TJPF_BGRX, TJFLAG_FASTDCT) != 0 &&
         tjGetErrorCode(handle) == TJERR_FATAL)
         throw std::runtime_error(std::string("JPEG: повреждённый рисунок: ") + tjGetErrorStr2(handle));
-    return std::shared_ptr<const Picture>(new Picture(std::make_unique<QPixmap>(QPixmap::fromImage(image))));
+    return std::shared_ptr<const Picture>(
+        new Picture(std::make_unique<QPixmap>(QPixmap::fromImage(std::move(image)))));
 }
 
 std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
@@ -89,12 +90,39 @@ void WebView::Navigate(const std::string& path) {
 }
 
 std::string WebView::PlainText() const {
+    const_cast<WebView*>(this)->Restore();
     return S(browser_->toPlainText());
 }
 
 int WebView::Overflow() const {
+    const_cast<WebView*>(this)->Restore();
     // As the view reckons its sideways scroll range: the laid-out document against the viewport.
     const QSizeF size = browser_->document()->documentLayout()->documentSize();
     return std::max(0, static_cast<int>(std::ceil(size.width())) - browser_->viewport()->width());
 }
+
+// A laid-out page with its pictures is a few megabytes; a hidden window keeps only where it
+// was and how far the student had scrolled.
+bool WebView::Release() {
+    if (released_ || location_.empty()) return false;
+    scrollX_ = browser_->horizontalScrollBar()->value();
+    scrollY_ = browser_->verticalScrollBar()->value();
+    released_ = true;
+    browser_->document()->clear();
+    return true;
+}
+
+void WebView::Restore() {
+    if (!released_) return;
+    released_ = false;
+    if (error_)
+        Navigate(location_);
+    else
+        browser_->reload();  // the page a link led to, if the student followed one
+    // Laid out now, so that the scroll range is there to take the old place.
+    browser_->document()->documentLayout()->documentSize();
+    browser_->horizontalScrollBar()->setValue(scrollX_);
+    browser_->verticalScrollBar()->setValue(scrollY_);
+}
+
 }  // namespace forms

@@ -7,7 +7,10 @@
 
 namespace course {
 
-Summary::Summary(forms::Application& app, Course& course) : Form(app, "Tfinal"), course_(course) {}
+// Shown only at the very end: built then.
+Summary::Summary(forms::Application& app, Course& course) : Form(app, "Tfinal"), course_(course) {
+    CreateOnDemand();
+}
 
 void Summary::FormCreate() {
     PlaceWindow(*this);
@@ -31,6 +34,7 @@ void Summary::FormCreate() {
 }
 
 void Summary::Fill() {
+    Create();
     const CourseState& state = course_.state;
     const MainMenu& menu = *course_.menu;
     const std::string separator = "  Верных ответов:  ";

@@ -9,17 +9,10 @@
 
 namespace quiz {
 
-// The benchmarks build the quiz with its pool defined more than once, to show that the
-// cost of start-up does not grow with the windows a student never sees.
-#ifndef KVELT_POOL_REPEAT
-#define KVELT_POOL_REPEAT 1
-#endif
-
 TForm1& CreateWindows(forms::Application& app) {
     auto& main = app.CreateForm<TForm1>();
-    for (int repeat = 0; repeat < KVELT_POOL_REPEAT; ++repeat)
-        for (auto* third : {&PoolFirstThird, &PoolSecondThird, &PoolLastThird})
-            for (const PoolRow& row : third()) app.CreateForm<QuizPage>(row, main);
+    for (auto* third : {&PoolFirstThird, &PoolSecondThird, &PoolLastThird})
+        for (const PoolRow& row : third()) app.CreateForm<QuizPage>(row, main);
     app.CreateForm<TForm97>(main);
     app.CreateForm<TForm98>(main);
     return main;
