@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
 #include <QWidget>
 #include <memory>
 
@@ -87,8 +89,11 @@ inline void CopyChildren(const QWidget& from, QWidget* to) {
             copy = new QLineEdit(edit->text(), to);
         } else if (auto* browser = qobject_cast<QTextBrowser*>(w)) {
             auto* c = new QTextBrowser(to);
-            c->setSource(browser->source());
+            // The program's views read their page themselves and name it in the document.
+            c->setSource(QUrl(browser->document()->metaInformation(QTextDocument::DocumentUrl)));
             copy = c;
+        } else if (w->findChild<QTextBrowser*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) {
+            copy = new QWidget(to);  // the pane that holds a view per page
         } else if (qobject_cast<QPlainTextEdit*>(w) != nullptr) {
             copy = new QPlainTextEdit(to);
         } else {  // a picture

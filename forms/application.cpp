@@ -59,7 +59,9 @@ void EnsureQt(const Identity& identity) {
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
     // Qt looks into the runtime folder while it starts, and warns when none is named.
     ProvideRuntimeFolder();
-    static QApplication* app = new QtApplication(qtArgc, qtArgv);
+    detail::StartQtFitting(qtArgc, qtArgv, identity.design, [](int& argc, char** argv) -> QApplication* {
+        return new QtApplication(argc, argv);
+    });
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt puts the display name, or else the program's name, in a title bar whose title is
     // empty; the windows and boxes with an empty title must show nothing there.
@@ -74,7 +76,6 @@ void EnsureQt(const Identity& identity) {
     QFont base(detail::Face("MS Sans Serif"));
     base.setPixelSize(11);
     QApplication::setFont(base);
-    (void)app;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "forms/press_rule.h"
+#include "forms/screen_fit.h"
 #include "forms/services.h"
 
 namespace forms {
@@ -16,10 +17,12 @@ class FormWidget;
 // Who the program is to the desktop. `name` is the desktop file's name without ".desktop",
 // and also the windows' class (X11 WM_CLASS, Wayland app id), so a task bar groups the
 // windows under their menu entry; `icons` are Qt resources of one icon at several sizes,
-// shown on every window.
+// shown on every window; `design` is the screen area the windows span at their designed
+// size, from the screen's corner, which the layer fits to the screen (see FitScale).
 struct Identity {
     std::string name;
     std::vector<std::string> icons;
+    Extent design;
 };
 
 // Creates the program's windows hidden, owns them to the end, knows the main

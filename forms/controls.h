@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,15 @@ class QRadioButton;
 class QGroupBox;
 class QButtonGroup;
 class QPlainTextEdit;
-class QTextBrowser;
+class QUrl;
 
 namespace forms {
 
 class Form;
 class Picture;
+namespace detail {
+class PageBrowser;
+}
 
 // A control: owned by its window, placed in its parent (the window or a group box).
 class Control {
@@ -235,6 +239,9 @@ class WebView : public Control {
 public:
     WebView(Form& owner, QWidget* parent, std::string name);
     void Navigate(const std::string& path);
+    // The pages the view turns between: each is laid out once and kept, and the next one not
+    // yet met is laid out while the event loop is idle. Other pages are read at each visit.
+    void KeepPages(std::vector<std::string> paths);
     const std::string& Location() const { return location_; }
     // True when the last navigation found no readable file and shows the error page.
     bool ShowsError() const { return error_; }
@@ -246,7 +253,19 @@ public:
     void Restore() override;
 
 private:
-    QTextBrowser* browser_;
+    detail::PageBrowser* Kept(const std::string& path);
+    detail::PageBrowser* Loose();
+    void Follow(const QUrl& link);
+    void QueueLayout();
+    void LayOutNext();
+    void Present(detail::PageBrowser* page);
+
+    QWidget* pane_;
+    detail::PageBrowser* browser_ = nullptr;  // the one shown
+    std::vector<std::string> keep_;
+    std::map<std::string, detail::PageBrowser*> kept_;
+    detail::PageBrowser* loose_ = nullptr;  // a page not kept, or the error page
+    bool idleQueued_ = false;
     std::string location_;
     bool error_ = false;
     // Where the student had scrolled when the page was let go.

@@ -2,9 +2,11 @@
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QWindow>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "forms/controls.h"
 #include "forms/form_widget.h"
 #include "forms/release.h"
+#include "forms/screen_fit.h"
 #include "forms/x11.h"
 
 namespace forms {
@@ -199,13 +202,32 @@ void Form::LearnFrame() const {
     frame_ = {m.left(), m.top(), true};
 }
 
+std::pair<int, int> Form::Corner() const {
+    if (!detail::Cramped()) return {left_, top_};
+    const QScreen* screen =
+        widget_->screen() != nullptr ? widget_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {left_, top_};
+    QRect buttons;
+    for (const auto& c : controls_) {
+        if (dynamic_cast<Button*>(c.get()) == nullptr || !c->Visible()) continue;
+        const QWidget* w = c->Widget();
+        buttons |= QRect(w->mapTo(widget_, QPoint(0, 0)) + QPoint(kFrameLeft, kFrameTop), w->size());
+    }
+    const QRect a = screen->availableGeometry();
+    const Box placed = KeepOnScreen({left_, top_, width_, height_},
+                                    {buttons.x(), buttons.y(), buttons.width(), buttons.height()},
+                                    {a.x(), a.y(), a.width(), a.height()});
+    return {placed.left, placed.top};
+}
+
 void Form::Place() {
+    const auto [left, top] = Corner();
     if (frame_.known) {
         // The outer corner less the frame is where the client area goes.
-        widget_->setGeometry(QRect(QPoint(left_ + frame_.left, top_ + frame_.top), widget_->size()));
+        widget_->setGeometry(QRect(QPoint(left + frame_.left, top + frame_.top), widget_->size()));
     } else {
         // Shown for the first time: Qt asks the window manager to put the frame there.
-        widget_->move(left_, top_);
+        widget_->move(left, top);
     }
 }
 int Form::Width() const {
@@ -269,7 +291,7 @@ void Form::ApplyGeometry() {
 
 void Form::Moved() {
     if (movable_ || !widget_->isVisible()) return;
-    if (Left() != left_ || Top() != top_) Place();
+    if (std::pair(Left(), Top()) != Corner()) Place();
 }
 
 void Form::SetCaption(const std::string& caption) {

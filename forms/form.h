@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "forms/types.h"
@@ -123,8 +124,11 @@ private:
     void ApplyFunctions();
     void ApplyGeometry();
     void LearnFrame() const;
-    // Puts the window's outer corner at left_, top_.
+    // Puts the window's outer corner at Corner().
     void Place();
+    // left_, top_, or on a screen too small for the program the nearest corner at which the
+    // window's buttons are on it (KeepOnScreen).
+    std::pair<int, int> Corner() const;
     // From the widget: a close request (title bar, Alt+F4, Close()).
     bool CloseRequested();
     void Moved();

@@ -5,19 +5,23 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <vector>
+
+#include "forms/screen_fit.h"
 
 namespace forms {
 
 Picture::Picture(std::unique_ptr<QPixmap> pixmap) : pixmap_(std::move(pixmap)) {}
 Picture::~Picture() = default;
+// In designed pixels: a picture drawn at twice its size for a scaled screen keeps its place.
 int Picture::Width() const {
-    return pixmap_->width();
+    return static_cast<int>(std::lround(pixmap_->deviceIndependentSize().width()));
 }
 int Picture::Height() const {
-    return pixmap_->height();
+    return static_cast<int>(std::lround(pixmap_->deviceIndependentSize().height()));
 }
 
 std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
@@ -54,10 +58,13 @@ std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {
     // Many windows show the same picture: one decoded copy serves them all.
     static std::map<std::string, std::weak_ptr<const Picture>> cache;
     if (auto hit = cache[resource].lock()) return hit;
-    QFile file(QString::fromStdString(resource));
+    // On a scaled screen the picture made at twice the size is drawn, where there is one.
+    const std::string variant = detail::SharpVariant(resource);
+    QFile file(QString::fromStdString(variant));
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Нет встроенного рисунка " + resource);
     const QByteArray bytes = file.readAll();
     auto picture = Decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (variant != resource) picture->pixmap_->setDevicePixelRatio(2.0);
     cache[resource] = picture;
     return picture;
 }

@@ -156,7 +156,7 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     main.Show();
     theory.Show();
     ft::Settle();
-    auto* browser = dynamic_cast<QTextBrowser*>(view.Widget());
+    auto* browser = view.Widget()->findChild<QTextBrowser*>();
     ASSERT_NE(browser, nullptr);
     browser->verticalScrollBar()->setValue(1234);
     const int scrolled = browser->verticalScrollBar()->value();

@@ -25,9 +25,9 @@ grep -q '^ Recommends:.*libreoffice-impress' "$work/info" || fail "no viewer of 
 grep -q '^ Recommends:.*libreoffice-l10n-ru' "$work/info" || fail "the viewer would speak English: no Russian language pack recommended"
 ! grep -q '^ Maintainer:.*localhost' "$work/info" || fail "the maintainer has no real address"
 
-# Debian's own checks: errors and warnings fail the test, and so do the informational tags of a
-# program built without Debian's hardening flags or left with sections it never needs; the rest
-# (informational, pedantic) is printed.
+# Debian's own checks, pedantic ones too: any tag fails the test (errors, warnings, and such notes
+# as a program built without Debian's hardening flags or left with sections it never needs).
+# An override of the package, with its reason, is in packaging/lintian-overrides.
 if [ "$lint" != 1 ]; then
   echo "lintian judges only a package built to ship (prefix /usr, no sanitizers)"
 else
@@ -35,9 +35,12 @@ else
   lintian --fail-on error,warning -I --pedantic "$deb" >"$work/lintian.log" 2>&1 \
     || { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
   grep -v 'root privileges' "$work/lintian.log" >"$work/lintian.tags" || true
-  cat "$work/lintian.tags"
-  ! grep -E '^[EWI]: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.tags" >/dev/null \
-    || fail "lintian: programs not hardened or not stripped as Debian builds them"
+  if grep -E '^[A-Z]: ' "$work/lintian.tags" >/dev/null; then
+    cat "$work/lintian.tags"
+    grep -qE '^[A-Z]: [^ ]+ (hardening-|binary-has-unneeded-section)' "$work/lintian.tags" \
+      && fail "lintian: programs not hardened or not stripped as Debian builds them"
+    fail "lintian -I --pedantic is not clean"
+  fi
 fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -51,8 +54,14 @@ done
   || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
-for f in course quiz course-results 1-1.html 4-3.html Trenvik.pps; do
+for f in course quiz course-results 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
+done
+# The same on every architecture, so in the data folder; the programs find them through links.
+for f in 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
+  [ -f "$work/root$prefix/share/kvelt/$f" ] && [ ! -L "$work/root$prefix/share/kvelt/$f" ] \
+    || fail "$f is not in $prefix/share/kvelt"
+  [ -L "$private/$f" ] || fail "$f beside the programs is no link into $prefix/share/kvelt"
 done
 if [ "$lint" = 1 ]; then
   command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"

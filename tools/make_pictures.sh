@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders every picture of the course and the quiz from its SVG source:
 # SVG -> PNG (rsvg-convert, exact pixel size) -> JPEG (ImageMagick, quality 90).
-# Each JPEG is written beside its SVG. Running the script again gives the same files.
+# Each JPEG is written beside its SVG, at its size (name.jpg) and at twice it (name@2x.jpg) for
+# scaled screens. Running the script again gives the same files.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,24 +30,28 @@ pictures=(
     "quiz/pages/pictures/form69         420 235"
 )
 
+render() {  # svg width height jpg
+    local png="$tmp/picture.png"
+    rsvg-convert --width "$2" --height "$3" --background-color white --format png --output "$png" "$1"
+    convert "$png" -background white -alpha remove -alpha off \
+        -resize "${2}x${3}!" -colorspace sRGB -type TrueColor -strip -quality 90 -sampling-factor 4:4:4 \
+        "$4"
+    local actual
+    actual="$(identify -format '%wx%h' "$4")"
+    if [[ "$actual" != "${2}x${3}" ]]; then
+        echo "make_pictures: $4 is $actual, expected ${2}x${3}" >&2
+        exit 1
+    fi
+}
+
 for entry in "${pictures[@]}"; do
     read -r name width height <<<"$entry"
     svg="$root/$name.svg"
-    jpg="$root/$name.jpg"
-    png="$tmp/$(basename "$name").png"
     if [[ ! -f "$svg" ]]; then
         echo "make_pictures: missing $svg" >&2
         exit 1
     fi
-    rsvg-convert --width "$width" --height "$height" --background-color white \
-        --format png --output "$png" "$svg"
-    convert "$png" -background white -alpha remove -alpha off \
-        -resize "${width}x${height}!" -colorspace sRGB -type TrueColor -strip -quality 90 -sampling-factor 4:4:4 \
-        "$jpg"
-    actual="$(identify -format '%wx%h' "$jpg")"
-    if [[ "$actual" != "${width}x${height}" ]]; then
-        echo "make_pictures: $jpg is $actual, expected ${width}x${height}" >&2
-        exit 1
-    fi
-    echo "$name.jpg  ${width}x${height}"
+    render "$svg" "$width" "$height" "$root/$name.jpg"
+    render "$svg" $((width * 2)) $((height * 2)) "$root/$name@2x.jpg"
+    echo "$name.jpg  ${width}x${height}, @2x"
 done

@@ -99,6 +99,10 @@ void TheoryWindow::FormCreate() {
 
     WebBrowser1 = &Add<forms::WebView>("WebBrowser1");
     WebBrowser1->SetBounds(232, 8, 650, 650);
+    std::vector<std::string> pages;
+    for (const PageButton& b : layout.buttons)
+        if (*b.file != '\0') pages.push_back(PagePath(b.file));
+    WebBrowser1->KeepPages(std::move(pages));
     ShowPage(layout.buttons.front().file);
 }
 

@@ -9,7 +9,10 @@ namespace quiz {
 forms::Identity QuizIdentity() {
     return {"ru.kvelt.quiz",
             {":/quiz/icons/ru.kvelt.quiz-48.png", ":/quiz/icons/ru.kvelt.quiz-64.png",
-             ":/quiz/icons/ru.kvelt.quiz-128.png"}};
+             ":/quiz/icons/ru.kvelt.quiz-128.png"},
+            // The main window, 550 x 448 at 405, 259, and the registration window 10, 10 from it,
+            // where the questions and the result follow.
+            {965, 717}};
 }
 
 void EnterProgramFolder() {
