@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "course/results/codec.h"
+#include "records/codec.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -16,15 +16,15 @@ int main(int argc, char** argv) {
     const int count = std::atoi(argv[2]);
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i) {
-        course::ResultRecord record;
+        records::ResultRecord record;
         record.scores = {i % 6, (i / 6) % 6, (i / 36) % 6, (i / 216) % 6, (i / 16) % 16};
         record.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:00", "0:21:03"};
         record.date = "21.12.2026";
         record.surname = "\xC8\xE2\xE0\xED\xEE\xE2" + std::to_string(i);  // Иванов, in Windows-1251
         record.group = "\xC8\xCA\xD2-" + std::to_string(10 + i % 40);     // ИКТ-NN
-        std::vector<std::string> lines = course::EncodeRecord(record);
-        while (lines.size() < static_cast<std::size_t>(course::kRecordLines))
-            lines.emplace_back(course::kBlankLine);
+        std::vector<std::string> lines = records::EncodeRecord(record);
+        while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+            lines.emplace_back(records::kBlankLine);
         std::string file;
         for (std::size_t l = 0; l < lines.size(); ++l) file += (l > 0 ? "\r\n" : "") + lines[l];
         // Named as the course names it, after the surname and group, in UTF-8.

@@ -7,8 +7,10 @@
 int main() {
     forms::PreferXWayland();
     forms::Application app(forms::Services::Real(), course::CourseIdentity());
-    if (!course::EnterResultsFolder(app, forms::ReadResultsFolder())) return 1;
+    std::optional<records::AccountFolder> account;
+    if (!course::EnterResultsFolder(app, forms::ReadResultsFolder(), &account)) return 1;
     course::Course course(app);
+    course.account = std::move(account);
     course::CreateWindows(course);
     return app.Run();
 }

@@ -1,7 +1,11 @@
 // Saves what a student sees on the course's main windows as PNG files, for the
 // README and for a look before a change lands: course_screenshots DIR
+// With page names (course_screenshots DIR 1-3 2-1 …) it saves instead every screen of those
+// theory pages as the theory window shows them, top to bottom: DIR/page-1-3-01.png …
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "course/app/course.h"
 #include "course/menu/main_menu.h"
@@ -25,6 +29,40 @@ int main(int argc, char** argv) {
         const auto path = (dir / (name + ".png")).string();
         if (!ft::Screenshot(form, path)) std::cerr << "could not save " << path << "\n";
     };
+    if (argc > 2) {
+        // The theory windows' buttons, in the order of the sections' pages.
+        const std::vector<std::pair<int, const char*>> buttons = {
+            {1, "Button1"}, {1, "Button2"}, {1, "Button3"}, {2, "Button1"}, {2, "Button2"},
+            {2, "Button3"}, {2, "Button5"}, {3, "Button1"}, {3, "Button2"}, {3, "Button3"},
+            {3, "Button5"}, {4, "Button1"}, {4, "Button2"}, {4, "Button3"}};
+        for (int a = 2; a < argc; ++a) {
+            const std::string page = argv[a];
+            const int section = page.size() == 3 ? page[0] - '0' : 0;
+            const int number = page.size() == 3 ? page[2] - '0' : 0;
+            int index = -1;
+            for (int i = 0, n = 0; i < static_cast<int>(buttons.size()); ++i)
+                if (buttons[i].first == section && ++n == number) index = i;
+            if (index < 0) {
+                std::cerr << "no theory page " << page << "\n";
+                return 2;
+            }
+            course::TheoryWindow& w = *course.theory.at(section);
+            w.Show();
+            ft::Click(*w.FindAs<forms::Button>(buttons[index].second));
+            ft::Settle();
+            forms::WebView& view = *w.WebBrowser1;
+            const int screen = 560;  // a little less than the 650 px view, so screens overlap
+            for (int top = 0, shotNo = 1; top == 0 || top < ft::PageHeight(view) - screen / 2;
+                 top += screen, ++shotNo) {
+                ft::ScrollTo(view, top);
+                std::string number = std::to_string(shotNo);
+                if (number.size() < 2) number.insert(0, 1, '0');
+                shot(w, "page-" + page + "-" + number);
+            }
+            w.Hide();
+        }
+        return 0;
+    }
     app.MainForm()->Show();
     ft::Type(*course.registration->Edit1, "Иванов");
     ft::Type(*course.registration->Edit2, "ИКТ-21");

@@ -348,42 +348,6 @@ TEST(Memo, FailedSaveThrowsAndLeavesNothingBehind) {
     EXPECT_THROW(memo.SaveToFile("/nonexistent-dir/out.txt"), InOutError);
 }
 
-TEST(Runtime, LongTimeOfDurations) {
-    struct Case {
-        double days;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0:00:00"},
-        {(7 * 60 + 35) / 86400.0, "0:07:35"},
-        {10 / 24.0, "10:00:00"},
-        {25 / 24.0, "1:00:00"},                 // a whole day drops out
-        {-(7 * 60 + 35) / 86400.0, "0:07:35"},  // negative: no crash, the size of the fraction
-        {1e300, "0:00:00"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.days);
-        EXPECT_EQ(FormatLongTime(c.days), c.text);
-    }
-}
-
-TEST(Runtime, ShortDateAndDayCount) {
-    EXPECT_EQ(DateTimeFromParts(1899, 12, 30), 0.0);
-    EXPECT_EQ(DateTimeFromParts(2026, 12, 21), 46377.0);
-    EXPECT_EQ(FormatShortDate(DateTimeFromParts(2026, 12, 21, 23, 59, 59)), "21.12.2026");
-    EXPECT_EQ(FormatShortDate(DateTimeFromParts(2027, 1, 5)), "05.01.2027");
-}
-
-TEST(Runtime, Cp1251RoundTripAndRefusal) {
-    const std::string all = "Ёё АЯая №«»—–€";
-    const auto bytes = ToCp1251(all);
-    ASSERT_TRUE(bytes.has_value());
-    EXPECT_EQ(*bytes, "\xA8\xB8\x20\xC0\xDF\xE0\xFF\x20\xB9\xAB\xBB\x97\x96\x88");
-    EXPECT_EQ(FromCp1251(*bytes), all);
-    EXPECT_FALSE(ToCp1251("日本").has_value());
-    EXPECT_FALSE(ToCp1251("Ω").has_value());
-}
-
 std::string TinyJpeg() {
     tjhandle h = tjInitCompress();
     unsigned char rgb[4 * 3 * 3];

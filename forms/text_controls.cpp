@@ -7,7 +7,7 @@
 #include "forms/control_util.h"
 #include "forms/controls.h"
 #include "forms/runtime.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace forms {
 

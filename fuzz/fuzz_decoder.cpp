@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "course/results/codec.h"
 #include "course/results/reader.h"
-#include "forms/runtime.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
+#include "records/cp1251.h"
 
 namespace {
 
@@ -70,11 +70,11 @@ const std::vector<std::string>& CsvHeaders() {
 }
 
 // The cells the record gives, in the reader's column order (the file's own columns first).
-std::vector<std::string> Cells(const course::ResultRecord& r) {
-    std::vector<std::string> cells = {forms::FromCp1251(r.surname), forms::FromCp1251(r.group)};
+std::vector<std::string> Cells(const records::ResultRecord& r) {
+    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group)};
     for (int score : r.scores) cells.push_back(std::to_string(score));
-    for (const std::string& time : r.times) cells.push_back(forms::FromCp1251(time));
-    cells.push_back(forms::FromCp1251(r.date));
+    for (const std::string& time : r.times) cells.push_back(records::FromCp1251(time));
+    cells.push_back(records::FromCp1251(r.date));
     return cells;
 }
 
@@ -139,7 +139,7 @@ void CheckCsv(const std::string& csv, const std::vector<std::string>& cells) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::string why;
-    const auto record = course::DecodeRecord(bytes, &why);
+    const auto record = records::DecodeRecord(bytes, &why);
     if (!record) {
         if (why.empty() || why.find('\n') != std::string::npos || !kvelt_fuzz::ValidUtf8(why))
             Fail("refusal without a one-line reason", why);

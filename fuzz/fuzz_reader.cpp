@@ -18,10 +18,10 @@
 #include <system_error>
 #include <vector>
 
-#include "course/results/codec.h"
 #include "course/results/reader.h"
-#include "forms/runtime.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
+#include "records/cp1251.h"
 
 namespace {
 
@@ -57,9 +57,10 @@ std::string SafeName(std::string name, std::size_t index) {
 // "*" names a file as the course would, from the surname and group it holds.
 std::string FileName(const std::string& wanted, const std::string& bytes, std::size_t index) {
     if (wanted != "*") return SafeName(wanted, index);
-    const auto record = course::DecodeRecord(bytes, nullptr);
+    const auto record = records::DecodeRecord(bytes, nullptr);
     if (!record) return SafeName("", index);
-    std::string name = forms::FromCp1251(record->surname) + "-" + forms::FromCp1251(record->group) + ".txt";
+    std::string name =
+        records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group) + ".txt";
     for (char& c : name)
         if (c == '/') c = '_';
     return name.size() > 200 ? SafeName("", index) : name;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "course/results/codec.h"
 #include "fuzz/fuzz_util.h"
+#include "records/codec.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using course::ResultRecord;
+using records::ResultRecord;
 
 // Windows-1251 bytes of a few names.
 const std::string kIvanov = "\xC8\xE2\xE0\xED\xEE\xE2";            // Иванов
@@ -20,9 +20,9 @@ const std::string kSidorova = "\xD1\xE8\xE4\xEE\xF0\xEE\xE2\xE0";  // Сидор
 const std::string kGroup = "\xC8\xCA\xD2-21";                      // ИКТ-21
 const std::string kTop = "\xFF\xDF\xB8\xA8";                       // яЯёЁ, the top of the code page
 
-std::vector<ResultRecord> Records() {
+std::vector<records::ResultRecord> Records() {
     const std::array<std::string, 5> times = {"0:07:35", "0:08:35", "0:09:35", "0:10:00", "0:21:03"};
-    std::vector<ResultRecord> records = {
+    std::vector<records::ResultRecord> records = {
         {{5, 4, 3, 3, 12}, times, "21.12.2026", kIvanov, kGroup},
         {{0, 0, 0, 0, 0}, {"0:00:00", "0:00:00", "0:00:00", "0:00:00", "0:00:00"}, "01.01.2000", "A", "B"},
         {{5, 5, 5, 5, 15},
@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         fs::create_directories(folder / harness);
     }
 
-    const std::vector<ResultRecord> records = Records();
+    const std::vector<records::ResultRecord> records = Records();
     std::vector<std::string> files;
-    for (const ResultRecord& record : records) files.push_back(kvelt_fuzz::FileOf(record));
+    for (const records::ResultRecord& record : records) files.push_back(kvelt_fuzz::FileOf(record));
     for (std::size_t i = 0; i < files.size(); ++i)
         Write(folder / "decoder" / ("record" + std::to_string(i)), files[i]);
     // Near misses: a final line break, a line short, a score byte one past 15.

@@ -2,9 +2,9 @@
 
 namespace kvelt_fuzz {
 
-std::string FileOf(const course::ResultRecord& record) {
-    std::vector<std::string> lines = course::EncodeRecord(record);
-    lines.resize(static_cast<std::size_t>(course::kRecordLines), course::kBlankLine);
+std::string FileOf(const records::ResultRecord& record) {
+    std::vector<std::string> lines = records::EncodeRecord(record);
+    lines.resize(static_cast<std::size_t>(records::kRecordLines), records::kBlankLine);
     std::string file;
     for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
     return file;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "course/results/codec.h"
+#include "records/codec.h"
 
 // What the harnesses and the seed maker share.
 namespace kvelt_fuzz {
 
 // A whole results file as the course writes it: the 13 encoded lines, 38 blank ones, CR LF between.
-std::string FileOf(const course::ResultRecord& record);
+std::string FileOf(const records::ResultRecord& record);
 
 // The bytes are UTF-8 with no overlong form, surrogate or code point past U+10FFFF.
 bool ValidUtf8(const std::string& text);

@@ -47,27 +47,32 @@ dpkg-deb -x "$deb" "$work/root"
 dpkg-deb -e "$deb" "$work/control"
 grep -qx "$config" "$work/control/conffiles" || fail "$config is no conffile"
 grep -qx '#results_dir=.*' "$work/root$config" || fail "the shipped results folder must be commented out"
-for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz ru/man1/course-results.1.gz; do
+for page in man1/kvelt-course.1.gz man1/kvelt-quiz.1.gz man1/course-results.1.gz man1/kvelt-class-folder.1.gz ru/man1/kvelt-course.1.gz ru/man1/kvelt-quiz.1.gz ru/man1/course-results.1.gz ru/man1/kvelt-class-folder.1.gz; do
   gzip -t "$work/root$prefix/share/man/$page" || fail "missing or broken manual page $page"
 done
 [ "$(head -n1 "$work/root$prefix/share/doc/kvelt/copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] \
   || fail "the copyright file is not machine-readable"
 
 private=$(dirname "$(find "$work/root" -path '*/kvelt/course' -type f)")
-for f in course quiz course-results 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
+for f in course quiz course-results 1-1.html 4-3.html glossary.html img_wdm.png img_s1_tcp_header@2x.png Trenvik.pps; do
   [ -e "$private/$f" ] || { echo "missing $f beside the programs"; exit 1; }
 done
 # The same on every architecture, so in the data folder; the programs find them through links.
-for f in 1-1.html 4-3.html img_wdm.png Trenvik.pps; do
+for f in 1-1.html 4-3.html glossary.html img_wdm.png Trenvik.pps; do
   [ -f "$work/root$prefix/share/kvelt/$f" ] && [ ! -L "$work/root$prefix/share/kvelt/$f" ] \
     || fail "$f is not in $prefix/share/kvelt"
   [ -L "$private/$f" ] || fail "$f beside the programs is no link into $prefix/share/kvelt"
 done
+[ -x "$work/root$prefix/bin/kvelt-class-folder" ] && [ ! -L "$work/root$prefix/bin/kvelt-class-folder" ] \
+  || fail "the administrator's kvelt-class-folder is not in $prefix/bin"
+"$work/root$prefix/bin/kvelt-class-folder" --help >"$work/class-folder.help"
+grep -q 'create' "$work/class-folder.help" || fail "kvelt-class-folder gives no help"
 if [ "$lint" = 1 ]; then
   command -v hardening-check >/dev/null || fail "hardening-check is missing (devscripts; bash tools/kvelt test installs it)"
   # Every feature of Debian 12's builds; control-flow protection is none of them: its dpkg-buildflags
   # has no such feature and its C start-up files (crt1.o) and Qt carry no IBT/SHSTK mark to combine.
-  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" >"$work/hardening.log" 2>&1 \
+  hardening-check --nocfprotection "$private/course" "$private/quiz" "$private/course-results" \
+      "$work/root$prefix/bin/kvelt-class-folder" >"$work/hardening.log" 2>&1 \
     || { cat "$work/hardening.log"; fail "the programs lack Debian's hardening"; }
 fi
 for link in kvelt-course kvelt-quiz course-results; do
@@ -125,7 +130,7 @@ for program in course quiz; do
   icon=$(xprop -id "$w" _NET_WM_ICON)
   [[ $icon == *"Icon (48 x 48)"* ]] || fail "$program: its windows have no icon"
   case $program in
-    course) want="$work/results" ;;
+    course) want="$work/results/$(id -un)" ;;  # the account's own folder in the class folder
     quiz) want="$private" ;;
   esac
   [ "$(readlink "/proc/$pid/cwd")" = "$want" ] || fail "$program works in $(readlink "/proc/$pid/cwd"), not in $want"

@@ -14,9 +14,11 @@ int main() {
     const forms::ResultsFolder setting = forms::ReadResultsFolder();
     forms::Application app(forms::Services::Real(), quiz::QuizIdentity());
     if (!quiz::SettingsUnderstood(app, setting)) return 1;
+    std::optional<records::AccountFolder> account;
+    if (!quiz::OpenResultsFolder(app, setting, account)) return 1;
     quiz::EnterProgramFolder();
     quiz::TForm1& main = quiz::CreateWindows(app);
-    main.SetJournalFolder(quiz::JournalFolder(app, setting));
+    main.SetAccount(std::move(account));
     main.SetSlideShowCacheFolder(quiz::SlideShowCacheFolder(std::getenv));
     return app.Run();
 }

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "course/app/course_state.h"
 #include "forms/application.h"
+#include "records/class_folder.h"
 
 namespace course {
 
@@ -31,6 +33,9 @@ public:
     // Before the test (as in `unsaved`) starts again: when that would lose a result earned
     // and not yet written, asks the student. True to go on.
     bool MayRestart(int test);
+    // The account's folder in the administrator's results folder, where every finished test
+    // goes into the course's journal; none without a results folder.
+    std::optional<records::AccountFolder> account;
 
     Registration* registration = nullptr;  // TNa4alo0, the main window
     MainMenu* menu = nullptr;              // TNa4alo

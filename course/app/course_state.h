@@ -2,6 +2,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "records/journal.h"
 
 namespace course {
 
@@ -12,7 +15,8 @@ struct SectionTest {
     int TestVariant = 0;  // the path drawn at the start: 0 or 1
     double StartTime = 0;
     double EndTime = 0;
-    double Elapsed = 0;  // EndTime - StartTime, of the last completed run
+    double Elapsed = 0;                          // EndTime - StartTime, of the last completed run
+    std::vector<records::AnswerItem> Answers{};  // of the run under way, in the order answered
 };
 
 // What the windows of the course share for the whole run; never saved.

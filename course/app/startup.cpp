@@ -1,9 +1,12 @@
 #include "course/app/startup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string>
+
+#include "records/error.h"
 
 namespace course {
 
@@ -15,7 +18,8 @@ forms::Identity CourseIdentity() {
             {910, 710}};
 }
 
-bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting) {
+bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
+                        std::optional<records::AccountFolder>* account) {
     if (!setting.mistake.empty()) {
         app.dialogs().Error("Курс не запущен.\n\n" + setting.mistake + "\n\nОбратитесь к администратору.");
         return false;
@@ -36,9 +40,24 @@ bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& set
     } else {
         origin = "Папку задаёт строка results_dir= в файле " + setting.source + ".";
     }
-    std::string problem = forms::FolderProblem(folder);
-    if (problem.empty() && chdir(folder.c_str()) != 0)
-        problem = "Не удалось перейти в папку «" + folder + "».";
+    std::string problem;
+    if (setting.path.empty()) {
+        problem = forms::FolderProblem(folder);
+        if (problem.empty() && chdir(folder.c_str()) != 0)
+            problem = "Не удалось перейти в папку «" + folder + "».";
+    } else {
+        try {
+            records::AccountFolder own = records::AccountFolder::Open(folder);
+            // Into the folder that was checked and opened, not into whatever its name leads to now.
+            if (fchdir(own.Fd()) != 0)
+                throw records::InOutError("Не удалось перейти в папку «" + own.Path() + "».");
+            // Teachers read the account's files through its group; others nothing.
+            umask(027);
+            if (account != nullptr) *account = std::move(own);
+        } catch (const records::InOutError& e) {
+            problem = e.what();
+        }
+    }
     if (problem.empty()) return true;
     app.dialogs().Error(refused + problem + "\n" + origin + "\n\nОбратитесь к администратору.");
     return false;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/testing/testing.h"
@@ -33,10 +34,32 @@ protected:
     fs::path start, dir;
 };
 
-TEST_F(ResultsFolderAtStart, TheSetFolderBecomesTheCurrentOne) {
-    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}));
-    EXPECT_EQ(fs::current_path(), dir);
+TEST_F(ResultsFolderAtStart, TheAccountsFolderInTheSetFolderBecomesTheCurrentOne) {
+    const mode_t old = umask(0);
+    std::optional<records::AccountFolder> account;
+    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}, &account));
+    const mode_t mask = umask(old);
+    const std::string login = records::LoginOf(geteuid());
+    EXPECT_EQ(fs::current_path(), dir / login);
+    ASSERT_TRUE(account.has_value());
+    EXPECT_EQ(account->Login(), login);
+    EXPECT_EQ(mask, 027u) << "the account's files are 0640";
     EXPECT_TRUE(services.dialogs->shown.empty());
+}
+
+TEST_F(ResultsFolderAtStart, AFolderAnotherAccountHoldsIsNamedWithItsOwnerAndNothingIsWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder of another account here";
+    const std::string login = records::LoginOf(geteuid());
+    fs::create_directories(dir / login);
+    ASSERT_EQ(chown((dir / login).c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", ""}));
+    EXPECT_EQ(fs::current_path(), start);
+    ASSERT_EQ(services.dialogs->shown.size(), 1u);
+    const std::string& text = services.dialogs->shown[0].text;
+    EXPECT_EQ(text.rfind("Курс не запущен", 0), 0u) << text;
+    EXPECT_NE(text.find("принадлежит учётной записи «" + records::LoginOf(65534) + "»"), std::string::npos)
+        << text;
+    EXPECT_TRUE(fs::is_empty(dir / login));
 }
 
 TEST_F(ResultsFolderAtStart, WithoutASettingTheCurrentFolderStays) {
@@ -54,6 +77,8 @@ TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoes
     };
     const std::string missing = (dir / "ИКТ-21").string();
     const std::string file = (dir / "file").string();
+    fs::create_directories(dir / "linked");
+    fs::create_symlink(dir, dir / "linked" / records::LoginOf(geteuid()));
     {
         std::FILE* f = std::fopen(file.c_str(), "w");
         std::fclose(f);
@@ -64,6 +89,7 @@ TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoes
          {missing, "/etc/kvelt/kvelt.conf", "", ""},
          "/etc/kvelt/kvelt.conf"},
         {"a file, not a folder", {file, "KVELT_RESULTS_DIR", "", ""}, file},
+        {"a link at the login", {(dir / "linked").string(), "KVELT_RESULTS_DIR", "", ""}, "лежит ссылка"},
         {"an unreadable config file",
          {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf».", ""},
          "/etc/kvelt/kvelt.conf"},

@@ -10,11 +10,6 @@
 
 namespace course {
 
-bool RegistrationAccepted(const std::string& surname, const std::string& group) {
-    auto blank = [](const std::string& s) { return s.empty() || s == " "; };
-    return !blank(surname) && !blank(group);
-}
-
 Registration::Registration(forms::Application& app, Course& course)
     : Form(app, "TNa4alo0"), course_(course) {}
 

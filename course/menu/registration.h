@@ -2,6 +2,7 @@
 
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "records/names.h"
 
 namespace course {
 
@@ -25,8 +26,9 @@ private:
     Course& course_;
 };
 
-// True when the surname and group can be taken: neither empty nor exactly one blank.
-bool RegistrationAccepted(const std::string& surname, const std::string& group);
+// True when the surname and group can be taken: neither empty nor exactly one blank. The
+// reader judges files by the same rule.
+using records::RegistrationAccepted;
 
 inline constexpr const char* kRegistrationRefused = "Введите фамилию и группу!";
 

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "course/results/codec.h"
 #include "course/results/results_file.h"
 #include "forms/runtime.h"
 #include "forms/testing/testing.h"
+#include "records/codec.h"
 
 namespace course {
 namespace {
@@ -37,11 +37,11 @@ CourseState Taken() {
 void ExpectReadsBack(const std::string& where) {
     SCOPED_TRACE(where);
     std::string file;
-    for (const std::string& line : EncodeRecord(RecordOf(Taken()))) file += line + "\r\n";
-    for (int i = kScrambledLines; i < kRecordLines; ++i)
-        file += std::string(kBlankLine) + (i + 1 < kRecordLines ? "\r\n" : "");
+    for (const std::string& line : records::EncodeRecord(RecordOf(Taken()))) file += line + "\r\n";
+    for (int i = records::kScrambledLines; i < records::kRecordLines; ++i)
+        file += std::string(records::kBlankLine) + (i + 1 < records::kRecordLines ? "\r\n" : "");
     std::string why;
-    const auto back = DecodeRecord(file, &why);
+    const auto back = records::DecodeRecord(file, &why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(back->times,
               (std::array<std::string, 5>{"0:07:35", "10:00:01", "0:00:59", "0:59:59", "1:02:03"}));

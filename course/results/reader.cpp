@@ -5,10 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <map>
+#include <set>
 #include <system_error>
 
-#include "forms/runtime.h"
+#include "records/class_folder.h"
+#include "records/cp1251.h"
+#include "records/names.h"
 
 namespace course {
 namespace {
@@ -18,11 +23,13 @@ namespace fs = std::filesystem;
 constexpr const char* kNotResults = "не файл результатов курса";
 
 const std::vector<std::string> kHeaders = {
-    "Фамилия", "Группа",  "Разд. 1", "Разд. 2", "Разд. 3",     "Разд. 4", "Итог",
-    "Время 1", "Время 2", "Время 3", "Время 4", "Время итога", "Дата",    "Файл",
+    "Фамилия", "Группа",  "Учётная запись", "Разд. 1", "Разд. 2",     "Разд. 3", "Разд. 4", "Итог",
+    "Время 1", "Время 2", "Время 3",        "Время 4", "Время итога", "Дата",    "Файл",    "Замечания",
 };
-constexpr std::size_t kFirstScoreColumn = 2;
-constexpr std::size_t kFirstDateColumn = 12;
+constexpr std::size_t kFirstScoreColumn = 3;
+constexpr std::size_t kFirstDateColumn = 13;
+// What the course asks before it writes a results file at all.
+constexpr std::array<int, 5> kPassMarks = {3, 3, 3, 3, 9};
 
 std::string ErrnoReason(int error) {
     switch (error) {
@@ -63,48 +70,90 @@ std::optional<std::string> ReadCapped(int fd, std::size_t cap, std::string* why)
     return std::nullopt;
 }
 
-void ReadInto(const fs::path& path, ReadOutcome& outcome) {
+void ReadInto(const fs::path& path, const Origin& origin, ReadOutcome& outcome) {
     std::string why;
-    if (auto record = ReadResultsFile(path, &why))
-        outcome.rows.push_back({path.string(), std::move(*record)});
-    else
+    if (auto record = ReadResultsFile(path, &why)) {
+        ReadRow row;
+        static_cast<Origin&>(row) = origin;
+        row.path = path.string();
+        row.record = std::move(*record);
+        outcome.rows.push_back(std::move(row));
+    } else {
         outcome.refusals.push_back({path.string(), why});
+    }
+}
+
+Origin OwnerOf(const fs::path& path) {
+    struct stat st {};
+    Origin origin;
+    if (::stat(path.c_str(), &st) == 0) origin.owner = records::LoginOf(st.st_uid);
+    return origin;
 }
 
 void ReadFolder(const fs::path& folder, bool journals, ReadOutcome& outcome) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) {
-        outcome.refusals.push_back({folder.string(), "папка не читается: " + ErrnoReason(ec.value())});
+    const records::FolderScan scan = records::ScanClassFolder(folder.string());
+    if (scan.files.empty() && scan.refusals.size() == 1 && scan.refusals[0].path == folder.string()) {
+        outcome.refusals.push_back({folder.string(), scan.refusals[0].reason});
         return;
     }
-    std::vector<fs::path> files;
-    bool journal = false;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        const fs::path& entry = it->path();
-        const std::string name = entry.filename().string();
-        std::error_code kind;
-        if (journals && name == kJournalName) journal = true;
-        if (!EndsWith(name, ".txt") || it->is_directory(kind)) continue;
-        files.push_back(entry);
+    bool any = false;
+    for (const records::FoundFile& file : scan.files) {
+        const Origin origin{file.owner, file.folder, file.folderOwner, {}};
+        if (file.kind == records::FoundFile::Kind::Results) {
+            ReadInto(file.path, origin, outcome);
+            any = true;
+        } else if (journals) {
+            ReadJournal(file.path, origin, outcome.journal, outcome.refusals);
+            any = true;
+        }
     }
-    if (ec) {
-        outcome.refusals.push_back(
-            {folder.string(), "папка прочитана не до конца: " + ErrnoReason(ec.value())});
-        return;
-    }
-    if (files.empty() && !journal) {
+    for (const auto& refusal : scan.refusals) outcome.refusals.push_back({refusal.path, refusal.reason});
+    if (!any && scan.refusals.empty())
         outcome.refusals.push_back({folder.string(), "в папке нет файлов .txt"});
-        return;
-    }
-    // Names taken once: a class folder can hold thousands of files.
-    std::vector<std::pair<std::string, std::size_t>> order;
-    order.reserve(files.size());
-    for (std::size_t i = 0; i < files.size(); ++i) order.emplace_back(files[i].filename().string(), i);
-    std::sort(order.begin(), order.end());
-    for (const auto& [name, i] : order) ReadInto(files[i], outcome);
-    if (journal) ReadJournal(folder / kJournalName, outcome.journal, outcome.refusals);
+}
+
+// What looks wrong about where rows came from; see Origin.
+void Flag(ReadOutcome& outcome) {
+    std::map<std::string, std::set<std::string>> accounts;  // surname-group -> owners
+    for (const ReadRow& row : outcome.rows)
+        accounts[records::FromCp1251(row.record.surname) + "-" + records::FromCp1251(row.record.group)]
+            .insert(row.owner);
+    for (const JournalRow& row : outcome.journal)
+        accounts[row.attempt.surname + "-" + row.attempt.group].insert(row.owner);
+    auto flag = [&accounts](Origin& origin, const std::string& name, const std::string& login) {
+        const std::set<std::string>& owners = accounts[name];
+        if (owners.size() > 1) {
+            std::string list;
+            for (const std::string& o : owners) list += (list.empty() ? "" : ", ") + o;
+            origin.flags.push_back("«" + name + "» пишут разные учётные записи: " + list);
+        }
+        if (!origin.folder.empty() && origin.owner != origin.folderOwner)
+            origin.flags.push_back("файл принадлежит «" + origin.owner + "», а папка — «" +
+                                   origin.folderOwner + "»");
+        if (!origin.folder.empty() && origin.folder != origin.folderOwner)
+            origin.flags.push_back("папка «" + origin.folder + "» принадлежит «" + origin.folderOwner + "»");
+        if (!login.empty() && login != origin.owner)
+            origin.flags.push_back("в строке логин «" + login + "», а файл принадлежит «" + origin.owner +
+                                   "»");
+    };
+    for (ReadRow& row : outcome.rows)
+        flag(row, records::FromCp1251(row.record.surname) + "-" + records::FromCp1251(row.record.group), "");
+    for (JournalRow& row : outcome.journal)
+        flag(row, row.attempt.surname + "-" + row.attempt.group, row.attempt.login);
+}
+
+std::string Hex(unsigned value, int digits) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (int d = digits - 1; d >= 0; --d) out += kHex[(value >> (4 * d)) & 15];
+    return out;
+}
+
+// Characters that move or hide text on a terminal: C1 controls, marks of direction, zero-width
+// ones and the byte-order mark.
+bool Invisible(unsigned code) {
+    return (code >= 0x80 && code <= 0x9F) || code == 0x061C || (code >= 0x200B && code <= 0x200F) ||
+           (code >= 0x202A && code <= 0x202E) || (code >= 0x2060 && code <= 0x2069) || code == 0xFEFF;
 }
 
 // Terminal columns of a UTF-8 text: its code points (Cyrillic and Latin are one wide).
@@ -114,20 +163,25 @@ std::size_t Width(const std::string& text) {
 }
 
 std::vector<std::string> Cells(const ReadRow& row) {
-    const ResultRecord& r = row.record;
-    std::vector<std::string> cells = {forms::FromCp1251(r.surname), forms::FromCp1251(r.group)};
+    const records::ResultRecord& r = row.record;
+    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group),
+                                      Printable(row.owner)};
     for (int score : r.scores) cells.push_back(std::to_string(score));
     for (const std::string& time : r.times) cells.push_back(time);  // ASCII, as the codec checked
     cells.push_back(r.date);
     cells.push_back(Printable(row.path));
+    std::string flags;
+    for (const std::string& f : row.flags) flags += (flags.empty() ? "" : "; ") + Printable(f);
+    cells.push_back(flags);
     return cells;
 }
 
-// The length of the UTF-8 sequence at `at`, or 0 when it is broken or overlong.
-std::size_t SequenceAt(const std::string& text, std::size_t at) {
+// The length of the UTF-8 sequence at `at`, or 0 when it is broken or overlong; its code in `codeOut`.
+std::size_t SequenceAt(const std::string& text, std::size_t at, unsigned& codeOut) {
     const auto b = static_cast<unsigned char>(text[at]);
     std::size_t n;
     unsigned min;
+    codeOut = b;
     if (b < 0x80) return 1;
     if (b >= 0xC2 && b <= 0xDF)
         n = 2, min = 0x80;
@@ -145,6 +199,7 @@ std::size_t SequenceAt(const std::string& text, std::size_t at) {
         code = (code << 6) | (c & 0x3F);
     }
     if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    codeOut = code;
     return n;
 }
 
@@ -155,14 +210,18 @@ std::string Printable(const std::string& text) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        const std::size_t n = SequenceAt(text, i);
-        if (n == 0 || b < 0x20 || b == 0x7F) {
-            out += '?';
+        unsigned code = 0;
+        const std::size_t n = SequenceAt(text, i, code);
+        if (n == 0) {
+            out += "\\x" + Hex(b, 2);
             ++i;
-        } else {
-            out.append(text, i, n);
-            i += n;
+            continue;
         }
+        if (code < 0x20 || code == 0x7F || Invisible(code))
+            out += "\\u" + Hex(code, 4);
+        else
+            out.append(text, i, n);
+        i += n;
     }
     return out;
 }
@@ -195,20 +254,32 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap
     return bytes;
 }
 
-std::optional<ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
+std::optional<records::ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
     std::string reason;
-    auto refuse = [&](const std::string& text) -> std::optional<ResultRecord> {
+    auto refuse = [&](const std::string& text) -> std::optional<records::ResultRecord> {
         if (why != nullptr) *why = text;
         return std::nullopt;
     };
     bool otherKind = false;
     const std::optional<std::string> bytes = ReadRegularFile(path, kMaxResultsFileBytes, &reason, &otherKind);
     if (!bytes) return refuse(otherKind ? std::string(kNotResults) + " (" + reason + ")" : reason);
-    auto record = DecodeRecord(*bytes, &reason);
+    auto record = records::DecodeRecord(*bytes, &reason);
     if (!record) return refuse(std::string(kNotResults) + ": " + reason);
+    // The course writes a file only for a passed course, and only for a name its boxes took.
+    for (std::size_t t = 0; t < 5; ++t)
+        if (record->scores[t] < kPassMarks[t])
+            return refuse(std::string(kNotResults) + ": " +
+                          (t < 4 ? "раздел " + std::to_string(t + 1) : std::string("итоговый тест")) + " — " +
+                          std::to_string(record->scores[t]) + ", ниже проходного " +
+                          std::to_string(kPassMarks[t]) + ": курс записывает файл только после сдачи");
+    const std::string refusal =
+        records::NameRefusal(records::FromCp1251(record->surname), records::FromCp1251(record->group));
+    if (!refusal.empty())
+        return refuse(std::string(kNotResults) + ": " + refusal + ", курс такого не записывает");
 
     // The course names the file after the surname and group it holds.
-    const std::string expected = forms::FromCp1251(record->surname) + "-" + forms::FromCp1251(record->group);
+    const std::string expected =
+        records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group);
     const std::string name = path.filename().string();
     if (name.size() != expected.size() + 4 || name.compare(0, expected.size(), expected) != 0 ||
         !EndsWith(name, ".txt"))
@@ -225,13 +296,14 @@ ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
         if (fs::is_directory(path, ec))
             ReadFolder(path, journals, outcome);
         else if (journals && EndsWith(text, ".csv"))
-            ReadJournal(path, outcome.journal, outcome.refusals);
-        else if (path.filename() == kJournalName)
+            ReadJournal(path, OwnerOf(path), outcome.journal, outcome.refusals);
+        else if (path.filename() == kJournalName || path.filename() == records::kCourseJournal)
             outcome.refusals.push_back(
-                {text, "журнал теста, а не файл результатов курса: его оценки входят в --report"});
+                {text, "журнал, а не файл результатов курса: его строки входят в --report"});
         else
-            ReadInto(path, outcome);
+            ReadInto(path, OwnerOf(path), outcome);
     }
+    Flag(outcome);
     return outcome;
 }
 
@@ -291,6 +363,39 @@ std::string FormatCsv(const std::vector<ReadRow>& rows, char separator) {
     line(kHeaders);
     for (const ReadRow& row : rows) line(Cells(row));
     return out;
+}
+
+}  // namespace course
+
+namespace course {
+
+void ReadJournal(const fs::path& path, const Origin& origin, std::vector<JournalRow>& rows,
+                 std::vector<Refusal>& refusals) {
+    // A journal gains one short line per test; a few megabytes are years of classes.
+    constexpr std::size_t kMaxJournalBytes = 16 * 1024 * 1024;
+    const std::string where = path.string();
+    std::string why;
+    bool otherKind = false;
+    const std::optional<std::string> text = ReadRegularFile(path, kMaxJournalBytes, &why, &otherKind);
+    if (!text) {
+        refusals.push_back({where, otherKind ? "не журнал теста (" + why + ")" : why});
+        return;
+    }
+    const records::ParsedJournal parsed = records::ParseJournal(*text);
+    if (!parsed.fault.empty()) {
+        refusals.push_back({where, parsed.fault});
+        return;
+    }
+    for (const auto& r : parsed.refusals)
+        refusals.push_back({where, "строка " + std::to_string(r.line) + ": " + r.reason});
+    for (const records::Attempt& a : parsed.attempts) {
+        JournalRow row;
+        static_cast<Origin&>(row) = origin;
+        row.attempt = a;
+        row.attempt.file = where;
+        row.attempt.owner = origin.owner;
+        rows.push_back(std::move(row));
+    }
 }
 
 }  // namespace course

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "course/results/codec.h"
-#include "course/results/journal.h"
+#include "records/codec.h"
+#include "records/journal.h"
 
 namespace course {
 
@@ -17,11 +17,27 @@ namespace course {
 inline constexpr std::size_t kMaxResultsFileBytes = 64 * 1024;
 
 // The name of the quiz's journal, read beside the results files of a folder for a report.
-inline constexpr const char* kJournalName = "quiz-journal.csv";
+inline constexpr const char* kJournalName = records::kQuizJournal;
 
-struct ReadRow {
+// Where a row came from: the account owning its file and, in the class folder's layout of one
+// folder per account, that folder's name and owner. What looks wrong about it, in `flags`: one
+// surname and group written by two accounts, a file whose owner is not its folder's, a folder
+// not named after its owner, a journal line naming another login than its file's owner.
+struct Origin {
+    std::string owner;
+    std::string folder;       // empty in the flat layout
+    std::string folderOwner;  // empty in the flat layout
+    std::vector<std::string> flags;
+};
+
+struct ReadRow : Origin {
     std::string path;
-    ResultRecord record;  // texts still Windows-1251
+    records::ResultRecord record;  // texts still Windows-1251
+};
+
+// One line of a course or quiz journal; attempt.file and attempt.owner say where it came from.
+struct JournalRow : Origin {
+    records::Attempt attempt;
 };
 
 struct Refusal {
@@ -35,18 +51,24 @@ struct ReadOutcome {
     std::vector<JournalRow> journal;  // only when asked for
 };
 
+// Reads a journal (course-journal.csv, quiz-journal.csv, or a CSV with such columns): its lines
+// to `rows`, owned by `origin`; a damaged line costs that line alone, named in `refusals` as
+// "строка N: ...".
+void ReadJournal(const std::filesystem::path& path, const Origin& origin, std::vector<JournalRow>& rows,
+                 std::vector<Refusal>& refusals);
+
 // One file, whatever it is: a results file the course wrote, named after the surname and
 // group inside it. On refusal gives nothing and says why in `why`.
-std::optional<ResultRecord> ReadResultsFile(const std::filesystem::path& path, std::string* why);
+std::optional<records::ResultRecord> ReadResultsFile(const std::filesystem::path& path, std::string* why);
 
 // The bytes of a regular file of at most `cap` bytes; a pipe or a device is refused, not read.
 // On refusal says why, and in `otherKind` whether the path is there but is no such file.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& path, std::size_t cap,
                                            std::string* why, bool* otherKind = nullptr);
 
-// Each path is a file, or a folder whose *.txt files are read in name order (not its
-// subfolders). Rows and refusals keep the order of the paths. With `journals`, a path
-// ending in .csv and a folder's quiz-journal.csv are read as quiz journals.
+// Each path is a file, or a class folder: its *.txt files (the flat layout) and those of each
+// of its subfolders (one per account), in name order. Rows and refusals keep the order of the
+// paths. With `journals`, a path ending in .csv and the folders' journals are read too.
 ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals = false);
 
 // The rows as an aligned UTF-8 table, or as CSV (RFC 4180, with `separator` between
@@ -61,7 +83,8 @@ std::string CsvField(const std::string& text, char separator = ',');
 // first) with an apostrophe before it, so that it shows as text.
 std::string SpreadsheetText(const std::string& text);
 
-// Any bytes as one line of valid UTF-8: controls and broken sequences become '?'.
+// Any bytes as one line of valid UTF-8 that shows what it holds: control and direction
+// characters as \u202e, bytes of no UTF-8 sequence as \xff.
 std::string Printable(const std::string& text);
 
 // The whole program: arguments without the program name; returns the exit status

@@ -9,7 +9,7 @@
 
 #include "course/results/reader.h"
 #include "course/results/report.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace course {
 namespace {
@@ -23,8 +23,9 @@ constexpr const char* kHelp =
     "Использование: course-results [--csv | --excel | --report ФАЙЛ.html] [--] ПУТЬ...\n"
     "\n"
     "Читает файлы результатов курса (Фамилия-Группа.txt) и выводит их таблицей.\n"
-    "ПУТЬ - файл или папка; из папки читаются её файлы *.txt по порядку имён,\n"
-    "вложенные папки не просматриваются.\n"
+    "ПУТЬ - файл или папка; из папки читаются её файлы *.txt по порядку имён\n"
+    "и так же файлы каждой вложенной папки (в папке класса - по папке на учётную\n"
+    "запись).\n"
     "\n"
     "  --csv       вывести CSV (UTF-8, запятые, первая строка - заголовки)\n"
     "  --excel     вывести CSV для электронных таблиц с русскими настройками\n"
@@ -37,8 +38,10 @@ constexpr const char* kHelp =
     "  -h, --help  показать эту справку\n"
     "  --          дальше только пути (course-results -- -x.txt читает файл -x.txt)\n"
     "\n"
-    "Столбцы: фамилия, группа, баллы разделов 1-4, балл итогового теста, время\n"
-    "разделов 1-4 и итогового теста, дата записи, файл. Ячейка, которая начинается\n"
+    "Столбцы: фамилия, группа, учётная запись (владелец файла), баллы разделов 1-4,\n"
+    "балл итогового теста, время разделов 1-4 и итогового теста, дата записи, файл,\n"
+    "замечания (одну фамилию и группу пишут разные учётные записи, файл в чужой\n"
+    "папке). Ячейка, которая начинается\n"
     "с = + - @, в CSV идёт с апострофом, чтобы таблица не приняла её за формулу.\n"
     "Файлы, которые не удалось прочесть, перечисляются в стандартном потоке ошибок\n"
     "строками \"путь: причина\"; остальные всё равно выводятся.\n"
@@ -49,7 +52,7 @@ constexpr const char* kHelp =
     "\n"
     "Reads the course's results files (Surname-Group.txt) and prints them as a table.\n"
     "PATH is a file or a folder; a folder's *.txt files are read in name order,\n"
-    "its subfolders are not.\n"
+    "and so are those of each subfolder (one per account in a class folder).\n"
     "\n"
     "  --csv       print CSV (UTF-8, commas, header row first)\n"
     "  --excel     print CSV for spreadsheets set to a Russian locale\n"
@@ -62,8 +65,10 @@ constexpr const char* kHelp =
     "  -h, --help  show this help\n"
     "  --          only paths follow (course-results -- -x.txt reads the file -x.txt)\n"
     "\n"
-    "Columns: surname, group, scores of sections 1-4, final test score, times of\n"
-    "sections 1-4 and of the final test, date written, file. A CSV cell that starts\n"
+    "Columns: surname, group, account (the file's owner), scores of sections 1-4,\n"
+    "final test score, times of sections 1-4 and of the final test, date written,\n"
+    "file, notes (one surname and group written by two accounts, a file in another\n"
+    "account's folder). A CSV cell that starts\n"
     "with = + - @ gets an apostrophe first, so spreadsheets never run it as a formula.\n"
     "Files that could not be read are listed on standard error as \"path: reason\";\n"
     "the others are printed all the same.\n"
@@ -79,7 +84,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string aside = (slash == std::string::npos ? "" : folder) + ".course-results-XXXXXX";
     const int fd = ::mkstemp(aside.data());
-    if (fd < 0) return forms::WriteFailureReason(errno);
+    if (fd < 0) return records::WriteFailureReason(errno);
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = ::fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
@@ -96,7 +101,7 @@ std::string WriteWhole(const std::string& path, const std::string& bytes) {
     if (error == 0 && ::rename(aside.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) {
         ::unlink(aside.c_str());
-        return forms::WriteFailureReason(error);
+        return records::WriteFailureReason(error);
     }
     return "";
 }
@@ -109,7 +114,7 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     out.flush();
     if (out) return 0;
     const int error = errno;
-    err << "course-results: вывод не записан: " << forms::WriteFailureReason(error) << "\n" << std::flush;
+    err << "course-results: вывод не записан: " << records::WriteFailureReason(error) << "\n" << std::flush;
     return kOutputFailed;
 }
 

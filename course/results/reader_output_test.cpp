@@ -72,14 +72,15 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("course_reader_output_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        ResultRecord r;
+        records::ResultRecord r;
         r.scores = {5, 4, 3, 5, 12};
         r.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:35", "1:02:03"};
         r.date = "21.12.2026";
         r.surname = "Ivanov";
         r.group = "IKT-21";
-        std::vector<std::string> lines = EncodeRecord(r);
-        while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.emplace_back(kBlankLine);
+        std::vector<std::string> lines = records::EncodeRecord(r);
+        while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+            lines.emplace_back(records::kBlankLine);
         std::string file;
         for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
         good_ = (dir_ / "Ivanov-IKT-21.txt").string();

@@ -4,19 +4,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "course/results/report.h"
 #include "forms/runtime.h"
+#include "records/class_folder.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
 
 namespace fs = std::filesystem;
 
-ResultRecord Student(const std::string& surname, const std::string& group) {
-    ResultRecord r;
+records::ResultRecord Student(const std::string& surname, const std::string& group) {
+    records::ResultRecord r;
     r.scores = {5, 4, 3, 5, 12};
     r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
     r.date = "21.12.2026";
@@ -25,9 +29,10 @@ ResultRecord Student(const std::string& surname, const std::string& group) {
     return r;
 }
 
-std::vector<std::string> Lines(const ResultRecord& record) {
-    std::vector<std::string> lines = EncodeRecord(record);
-    while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.push_back(kBlankLine);
+std::vector<std::string> Lines(const records::ResultRecord& record) {
+    std::vector<std::string> lines = records::EncodeRecord(record);
+    while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+        lines.push_back(records::kBlankLine);
     return lines;
 }
 
@@ -92,7 +97,7 @@ TEST_F(ReaderTest, BrokenFilesAreRefusedWithTheirReason) {
     };
     std::vector<std::string> fifty(good.begin(), good.end() - 1);
     std::vector<std::string> fiftyTwo = good;
-    fiftyTwo.push_back(kBlankLine);
+    fiftyTwo.push_back(records::kBlankLine);
     std::string lfOnly = Join(good);
     for (std::size_t at; (at = lfOnly.find("\r\n")) != std::string::npos;) lfOnly.erase(at, 1);
     const std::string binary(
@@ -142,12 +147,21 @@ TEST_F(ReaderTest, GoodFilePrintsOneAlignedRowNamingItsFile) {
     const Outcome run = Reader({path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "Фамилия  Группа  Разд. 1  Разд. 2  Разд. 3  Разд. 4  Итог  Время 1  Время 2  Время 3   Время 4"
-              "  Время итога  Дата        Файл\n"
-              "Иванов   ИКТ-21        5        4        3        5    12  0:07:35  0:08:35  0:09:35  10:00:00"
-              "      1:02:03  21.12.2026  " +
-                  path + "\n");
+    auto columns = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    // The account beside the name, as wide as its header; notes last, none here.
+    const std::string me = records::LoginOf(::geteuid());
+    EXPECT_EQ(
+        run.out,
+        "Фамилия  Группа  Учётная запись  Разд. 1  Разд. 2  Разд. 3  Разд. 4  Итог  Время 1  Время 2  Время 3"
+        "   Время 4  Время итога  Дата        Файл" +
+            std::string(columns(path) - 4, ' ') + "  Замечания\n" + "Иванов   ИКТ-21  " + me +
+            std::string(14 - columns(me), ' ') +
+            "        5        4        3        5    12  0:07:35  0:08:35  0:09:35  10:00:00"
+            "      1:02:03  21.12.2026  " +
+            path + "\n");
 }
 
 // The file that the course's own writer is checked against.
@@ -191,11 +205,12 @@ TEST_F(ReaderTest, AFileNotNamedAfterTheStudentInsideIsRefused) {
 
 // Widths count characters, not the two bytes of each Cyrillic letter.
 TEST_F(ReaderTest, CyrillicAndLatinNamesLineUp) {
-    std::vector<ReadRow> rows = {{"a", Student(kIvanov + kIvanov, kGroup)}, {"b", Student("Li", "x")}};
+    std::vector<ReadRow> rows = {{{}, "file-a", Student(kIvanov + kIvanov, kGroup)},
+                                 {{}, "file-b", Student("Li", "x")}};
     std::istringstream table(FormatTable(rows));
     std::vector<std::size_t> fileColumns;
     for (std::string line; std::getline(table, line);) {
-        const std::size_t at = line.rfind("  ") + 2;
+        const std::size_t at = std::min(line.find("Файл"), line.find("file-"));
         const std::string before = line.substr(0, at);
         fileColumns.push_back(
             static_cast<std::size_t>(std::count_if(before.begin(), before.end(), [](char ch) {
@@ -215,7 +230,7 @@ TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
     Write("c-broken.txt", "garbage");
     Write("bad\nname.txt", "");
     Write("notes.md", "not read");
-    Good("sub", "Deep");  // subfolders are not read
+    Good("sub", "Deep");  // a subfolder is an account's folder
     fs::create_directories(dir_ / "folder.txt");
     const std::string lone = Good("sub", "Lone");
 
@@ -224,8 +239,9 @@ TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
     std::vector<std::string> surnames;
     std::istringstream out(run.out);
     for (std::string line; std::getline(out, line);) surnames.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(surnames, (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Gamma", "Lone"}));
-    EXPECT_EQ(run.err, (dir_ / "bad?name.txt").string() + ": " + kNotResults + ": файл пуст\n" +
+    EXPECT_EQ(surnames,
+              (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Gamma", "Deep", "Lone", "Lone"}));
+    EXPECT_EQ(run.err, (dir_ / "bad\\u000aname.txt").string() + ": " + kNotResults + ": файл пуст\n" +
                            (dir_ / "c-broken.txt").string() + ": " + kNotResults + ": строк 1 вместо 51\n");
 }
 
@@ -298,13 +314,14 @@ TEST(ReaderCsvTest, FormulaLikeCellsGetAnApostrophe) {
     for (const auto& c : cases) EXPECT_EQ(SpreadsheetText(c.in), c.out) << c.in;
 }
 
-TEST_F(ReaderTest, CsvAndExcelHaveHeaderFileColumnLastAndNamesAsText) {
+TEST_F(ReaderTest, CsvAndExcelHaveHeaderAccountAndNotesAndNamesAsText) {
     const std::string quoted = Good("", "O'Neil, Jr ", "  ");
     const std::string formula = Good("", "=1+1", "-21");
     const std::string header =
-        "Фамилия,Группа,Разд. 1,Разд. 2,Разд. 3,Разд. 4,Итог,Время 1,Время 2,Время 3,Время 4,Время "
-        "итога,Дата,Файл\r\n";
-    const std::string values = "5,4,3,5,12,0:07:35,0:08:35,0:09:35,10:00:00,1:02:03,21.12.2026,";
+        "Фамилия,Группа,Учётная запись,Разд. 1,Разд. 2,Разд. 3,Разд. 4,Итог,Время 1,Время 2,Время 3,Время 4,"
+        "Время итога,Дата,Файл,Замечания\r\n";
+    const std::string me = records::LoginOf(::geteuid());
+    const std::string values = me + ",5,4,3,5,12,0:07:35,0:08:35,0:09:35,10:00:00,1:02:03,21.12.2026,";
     auto semicolons = [](std::string text) {
         std::replace(text.begin(), text.end(), ',', ';');
         return text;
@@ -312,14 +329,14 @@ TEST_F(ReaderTest, CsvAndExcelHaveHeaderFileColumnLastAndNamesAsText) {
 
     const Outcome csv = Reader({"--csv", quoted, formula});
     EXPECT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out, header + "\"O'Neil, Jr \",\"  \"," + values + CsvField(quoted) + "\r\n" +
-                           "'=1+1,'-21," + values + formula + "\r\n");
+    EXPECT_EQ(csv.out, header + "\"O'Neil, Jr \",\"  \"," + values + CsvField(quoted) + ",\r\n" +
+                           "'=1+1,'-21," + values + formula + ",\r\n");
 
     const Outcome excel = Reader({"--excel", quoted, formula});
     EXPECT_EQ(excel.status, 0) << excel.err;
     EXPECT_EQ(excel.out, "\xEF\xBB\xBF" + semicolons(header) + "\"O'Neil, Jr \";\"  \";" +
-                             semicolons(values) + quoted + "\r\n" + "'=1+1;'-21;" + semicolons(values) +
-                             formula + "\r\n");
+                             semicolons(values) + quoted + ";\r\n" + "'=1+1;'-21;" + semicolons(values) +
+                             formula + ";\r\n");
 
     // The table shows names as typed.
     const Outcome table = Reader({formula});
@@ -345,15 +362,15 @@ TEST_F(ReaderTest, CommandLine) {
         {{"--", "-Петров-ИКТ-21.txt"}, 0, "-Петров", nullptr},
         {{"--", "-x.txt"}, 1, "Фамилия", "-x.txt: не файл результатов курса: файл пуст"},
         {{"-x.txt"}, 2, nullptr, "unknown option: -x.txt"},
-        {{good, "--csv"}, 0, "Иванов,ИКТ-21,5", nullptr},
-        {{"--excel", good}, 0, "Иванов;ИКТ-21;5", nullptr},
+        {{good, "--csv"}, 0, "Иванов,ИКТ-21,root,5", nullptr},
+        {{"--excel", good}, 0, "Иванов;ИКТ-21;root;5", nullptr},
         {{"--csv", "--excel", good}, 2, nullptr, "не сочетаются"},
         {{"--csv", "--report", "r.html", good}, 2, nullptr, "не сочетаются"},
         {{good, "--report"}, 2, nullptr, "--report без имени файла"},
         {{"--report", "r.html"}, 2, nullptr, "Usage:"},
         {{"--report", good, good}, 2, nullptr, "имя отчёта должно кончаться на .html"},
         {{"--report=r.csv", good}, 2, nullptr, "the report's name must end in .html"},
-        {{"quiz-journal.csv"}, 1, "Фамилия", "quiz-journal.csv: журнал теста, а не файл результатов курса"},
+        {{"quiz-journal.csv"}, 1, "Фамилия", "quiz-journal.csv: журнал, а не файл результатов курса"},
     };
     const fs::path cwd = fs::current_path();
     fs::current_path(dir_);
@@ -373,16 +390,141 @@ TEST_F(ReaderTest, CommandLine) {
     fs::current_path(cwd);
 }
 
+// What the course never writes is refused with the reason: a results file exists only for a
+// passed course, and only for a name the registration took.
+TEST_F(ReaderTest, WhatTheCourseNeverWritesIsRefusedWithTheReason) {
+    struct Case {
+        const char* what;
+        std::array<int, 5> scores;
+        std::string surname, group;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a section below its pass mark",
+         {5, 2, 3, 5, 12},
+         kIvanov,
+         kGroup,
+         "раздел 2 — 2, ниже проходного 3"},
+        {"a final test below 9", {5, 5, 5, 5, 8}, kIvanov, kGroup, "итоговый тест — 8, ниже проходного 9"},
+        {"a blank surname", {5, 5, 5, 5, 9}, " ", kGroup, "фамилия пуста"},
+        {"a blank group", {5, 5, 5, 5, 9}, kIvanov, " ", "группа пуста"},
+        {"a star the name boxes refuse", {5, 5, 5, 5, 9}, "A*", kGroup, "символ /"},
+        {"angle brackets", {5, 5, 5, 5, 9}, "<b>", kGroup, "символ /"},
+        {"a quotation mark", {5, 5, 5, 5, 9}, "\"A\"", kGroup, "символ /"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        records::ResultRecord r = Student(c.surname, c.group);
+        r.scores = c.scores;
+        const std::string path = Write("x.txt", Join(Lines(r)));
+        const fs::path named =
+            dir_ / (records::FromCp1251(c.surname) + "-" + records::FromCp1251(c.group) + ".txt");
+        std::error_code ec;
+        fs::rename(path, named, ec);
+        std::string why;
+        EXPECT_FALSE(ReadResultsFile(ec ? fs::path(path) : named, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        fs::remove(ec ? fs::path(path) : named, ec);
+    }
+}
+
+TEST_F(ReaderTest, AFileNameThatWouldTurnTheTerminalIsShownEscaped) {
+    const std::string path = Good("", "\xC8\xE2\xE0\xED\xEE\xE2");
+    const fs::path odd = dir_ / "Иванов-ИКТ-21\u202Etxt.exe";
+    fs::rename(path, odd);
+    const Outcome run = Reader({odd.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.find("\u202E"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\\u202e"), std::string::npos) << run.err;
+}
+
+// The class folder as kvelt-class-folder makes it, one folder per account, beside the earlier
+// flat layout: every row names its account, and what looks wrong is flagged.
+TEST_F(ReaderTest, BothLayoutsAreReadWithTheAccountOfEveryRowAndTheFlags) {
+    const std::string me = records::LoginOf(::geteuid());
+    Good("", kIvanov);                                 // the earlier, flat layout
+    Good(me, "\xCF\xE5\xF2\xF0\xEE\xE2");              // Петров, in the account's own folder
+    Good("stranger", "\xD1\xE8\xE4\xEE\xF0\xEE\xE2");  // Сидоров, in a folder not named after its owner
+    Good(me, kIvanov);                                 // Иванов again, by the same account: no flag
+    const std::string journal = std::string(records::kJournalHeader) + "2026-12-21,10:00:00," + me +
+                                ",Жуков,ИКТ-21,Раздел 1,2,5,0:03:00,,\"TVopros1_1:-:1\"\r\n" +
+                                "2026-12-21,10:05:00,other,Жуков,ИКТ-21,Раздел 1,5,5,0:03:00,,\r\n" +
+                                "2026-12-21,10:06:00,\"" + me + "\r\n";
+    Write(fs::path(me) / records::kCourseJournal, journal);
+    const ReadOutcome outcome = ReadResults({dir_.string()}, true);
+    ASSERT_EQ(outcome.rows.size(), 4u);
+    for (const ReadRow& row : outcome.rows) EXPECT_EQ(row.owner, me) << row.path;
+    EXPECT_EQ(outcome.rows[0].folder, "");
+    EXPECT_EQ(outcome.rows[1].folder, me);
+    auto flags = [](const Origin& o) {
+        std::string all;
+        for (const std::string& f : o.flags) all += f + "|";
+        return all;
+    };
+    EXPECT_EQ(flags(outcome.rows[1]), "") << "a file in its owner's folder";
+    EXPECT_NE(flags(outcome.rows[3]).find("папка «stranger» принадлежит «" + me + "»"), std::string::npos)
+        << flags(outcome.rows[3]);
+    ASSERT_EQ(outcome.journal.size(), 2u) << "the damaged third line costs only itself";
+    ASSERT_EQ(outcome.refusals.size(), 1u);
+    EXPECT_NE(outcome.refusals[0].reason.find("строка 4: кавычка"), std::string::npos)
+        << outcome.refusals[0].reason;
+    EXPECT_EQ(outcome.journal[0].attempt.owner, me);
+    EXPECT_EQ(outcome.journal[0].attempt.answers.size(), 1u);
+    EXPECT_NE(flags(outcome.journal[1]).find("в строке логин «other»"), std::string::npos)
+        << flags(outcome.journal[1]);
+
+    // The table shows the account beside each name; the report shows the attempts, failed ones too.
+    const Outcome run = Reader({dir_.string()});
+    EXPECT_NE(run.out.find("Петров   ИКТ-21  " + me), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("папка «stranger»"), std::string::npos) << run.out;
+    const std::string page = FormatReport(outcome);
+    EXPECT_NE(page.find("Курс: все попытки тестов"), std::string::npos);
+    EXPECT_NE(page.find("<td class=\"n\">2 из 5</td>"), std::string::npos);
+}
+
+TEST_F(ReaderTest, OneSurnameAndGroupWrittenByTwoAccountsIsFlagged) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of two accounts here";
+    const std::string first = Good("a", kIvanov);
+    const std::string second = Good("b", kIvanov);
+    ASSERT_EQ(::chown((dir_ / "b").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(second.c_str(), 65534, 65534), 0);
+    const ReadOutcome outcome = ReadResults({dir_.string()});
+    ASSERT_EQ(outcome.rows.size(), 2u);
+    const std::string nobody = records::LoginOf(65534);
+    EXPECT_EQ(outcome.rows[1].owner, nobody);
+    for (const ReadRow& row : outcome.rows) {
+        ASSERT_FALSE(row.flags.empty()) << row.path;
+        EXPECT_NE(row.flags[0].find("«Иванов-ИКТ-21» пишут разные учётные записи"), std::string::npos)
+            << row.flags[0];
+    }
+    // A file whose owner is not its folder's.
+    ASSERT_EQ(::chown(first.c_str(), 65534, 65534), 0);
+    const ReadOutcome again = ReadResults({dir_.string()});
+    bool named = false;
+    for (const std::string& f : again.rows[0].flags)
+        named = named || f == "файл принадлежит «" + nobody + "», а папка — «root»";
+    EXPECT_TRUE(named);
+}
+
 // Refusals and the table stay one line each and valid UTF-8 whatever bytes a path holds.
 TEST(ReaderTextTest, PrintableKeepsUtf8AndMarksTheRest) {
     const struct {
         std::string in, out;
     } cases[] = {
-        {"Иванов", "Иванов"},    {"a\nb\tc", "a?b?c"},
-        {"\xC8\xE2", "??"},  // Windows-1251 "Ив"
-        {"\xE2\x82", "??"},      {"\xC0\xAF", "??"},
-        {"\xED\xA0\x80", "???"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-        {"\x7F", "?"},
+        {"Иванов", "Иванов"},
+        {"a\nb\tc", "a\\u000ab\\u0009c"},
+        {"\xC8\xE2", "\\xc8\\xe2"},  // Windows-1251 "Ив"
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"\x7F", "\\u007f"},
+        // What would turn or hide the text on a terminal is shown, not obeyed.
+        {"abc\u202Etxt.exe", "abc\\u202etxt.exe"},
+        {"\u200Fx\u2066y\uFEFF", "\\u200fx\\u2066y\\ufeff"},
+        {"\xC2\x9B"
+         "31m",
+         "\\u009b31m"},  // C1 control sequence introducer
     };
     for (const auto& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.in;
 }

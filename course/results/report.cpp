@@ -5,7 +5,8 @@
 #include <cmath>
 #include <map>
 
-#include "forms/runtime.h"
+#include "records/clock.h"
+#include "records/cp1251.h"
 
 namespace course {
 namespace {
@@ -175,15 +176,21 @@ std::string TimeChart(const Figures& f) {
     return out + "</svg>\n";
 }
 
+std::string Flags(const Origin& origin) {
+    std::string out;
+    for (const std::string& f : origin.flags) out += (out.empty() ? "" : "; ") + f;
+    return out;
+}
+
 std::string StudentTable(const std::vector<ReadRow>& rows) {
     std::string out =
-        "<div class=\"wide\"><table><tr><th>Фамилия</th><th>Группа</th><th>Разд. 1</th><th>Разд. 2</th><th>Разд. 3</th>"
+        "<div class=\"wide\"><table><tr><th>Фамилия</th><th>Группа</th><th>Учётная запись</th><th>Разд. 1</th><th>Разд. 2</th><th>Разд. 3</th>"
         "<th>Разд. 4</th><th>Итог</th><th>Время 1</th><th>Время 2</th><th>Время 3</th><th>Время 4</th>"
-        "<th>Время итога</th><th>Дата</th><th>Файл</th></tr>\n";
+        "<th>Время итога</th><th>Дата</th><th>Файл</th><th>Замечания</th></tr>\n";
     for (const ReadRow& row : rows) {
-        const ResultRecord& r = row.record;
-        out += "<tr><td class=\"name\">" + Html(forms::FromCp1251(r.surname)) + "</td><td class=\"name\">" +
-               Html(forms::FromCp1251(r.group)) + "</td>";
+        const records::ResultRecord& r = row.record;
+        out += "<tr><td class=\"name\">" + Html(records::FromCp1251(r.surname)) + "</td><td class=\"name\">" +
+               Html(records::FromCp1251(r.group)) + "</td><td>" + Html(row.owner) + "</td>";
         for (std::size_t t = 0; t < 5; ++t)
             out += std::string("<td class=\"n") + (r.scores[t] < kPass[t] ? " low" : "") + "\">" +
                    std::to_string(r.scores[t]) + "</td>";
@@ -192,26 +199,50 @@ std::string StudentTable(const std::vector<ReadRow>& rows) {
         const std::string::size_type slash = row.path.rfind('/');
         const std::string name = slash == std::string::npos ? row.path : row.path.substr(slash + 1);
         out += "<td>" + Html(r.date) + "</td><td class=\"file\" title=\"" + Html(row.path) + "\">" +
-               Html(name) + "</td></tr>\n";
+               Html(name) + "</td><td>" + Html(Flags(row)) + "</td></tr>\n";
+    }
+    return out + "</table></div>\n";
+}
+
+std::string JournalTable(const std::vector<const JournalRow*>& rows, bool grades) {
+    std::string out =
+        "<div class=\"wide\"><table><tr><th>Дата</th><th>Время</th><th>Фамилия</th><th>Группа</th>"
+        "<th>Учётная запись</th><th>Тест</th><th>Верно</th><th>Длительность</th>";
+    if (grades) out += "<th>Оценка</th>";
+    out += "<th>Замечания</th></tr>\n";
+    for (const JournalRow* row : rows) {
+        const records::Attempt& a = row->attempt;
+        out += "<tr><td>" + Html(a.date) + "</td><td>" + Html(a.time) + "</td><td class=\"name\">" +
+               Html(a.surname) + "</td><td class=\"name\">" + Html(a.group) + "</td><td>" + Html(row->owner) +
+               "</td><td>" + Html(a.test) + "</td><td class=\"n\">" + std::to_string(a.right) + " из " +
+               std::to_string(a.total) + "</td><td class=\"n\">" + records::FormatDuration(a.duration) +
+               "</td>";
+        if (grades) out += "<td class=\"n\">" + Html(a.grade) + "</td>";
+        out += "<td>" + Html(Flags(*row)) + "</td></tr>\n";
     }
     return out + "</table></div>\n";
 }
 
 std::string JournalPart(const std::vector<JournalRow>& journal) {
-    std::map<std::string, int> grades;
-    for (const JournalRow& row : journal) ++grades[row.grade];
-    std::string out = "<h2>Тест по модели OSI: оценки из журнала</h2>\n<p class=\"lead\">Записей: " +
-                      std::to_string(journal.size()) + ".";
-    for (auto it = grades.rbegin(); it != grades.rend(); ++it)
-        out += " Оценка " + Html(it->first) + ": " + std::to_string(it->second) + ".";
-    out +=
-        "</p>\n<table><tr><th>Дата</th><th>Время</th><th>Фамилия</th><th>Группа</th><th>Верных ответов</th>"
-        "<th>Оценка</th></tr>\n";
-    for (const JournalRow& r : journal)
-        out += "<tr><td>" + Html(r.date) + "</td><td>" + Html(r.time) + "</td><td>" + Html(r.surname) +
-               "</td><td>" + Html(r.group) + "</td><td class=\"n\">" + Html(r.right) +
-               "</td><td class=\"n\">" + Html(r.grade) + "</td></tr>\n";
-    return out + "</table>\n";
+    std::vector<const JournalRow*> quiz, course;
+    for (const JournalRow& row : journal)
+        (row.attempt.test == records::kQuizTest ? quiz : course).push_back(&row);
+    std::string out;
+    if (!quiz.empty()) {
+        std::map<std::string, int> grades;
+        for (const JournalRow* row : quiz) ++grades[row->attempt.grade];
+        out += "<h2>Тест по модели OSI: оценки из журнала</h2>\n<p class=\"lead\">Записей: " +
+               std::to_string(quiz.size()) + ".";
+        for (auto it = grades.rbegin(); it != grades.rend(); ++it)
+            out += " Оценка " + Html(it->first) + ": " + std::to_string(it->second) + ".";
+        out += "</p>\n" + JournalTable(quiz, true);
+    }
+    if (!course.empty()) {
+        out += "<h2>Курс: все попытки тестов из журналов</h2>\n<p class=\"lead\">Попыток: " +
+               std::to_string(course.size()) + ", сданы и нет, повторные тоже.</p>\n" +
+               JournalTable(course, false);
+    }
+    return out;
 }
 
 }  // namespace

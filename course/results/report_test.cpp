@@ -27,14 +27,24 @@ ReadRow Row(const std::string& surname, std::array<int, 5> scores, const std::st
     return row;
 }
 
+JournalRow Quiz(const std::string& date, const std::string& time, const std::string& surname, int right,
+                const std::string& grade) {
+    JournalRow row;
+    row.owner = "student";
+    row.attempt.date = date, row.attempt.time = time, row.attempt.surname = surname,
+    row.attempt.group = "ИКТ-21";
+    row.attempt.test = records::kQuizTest, row.attempt.right = right, row.attempt.total = 30;
+    row.attempt.grade = grade, row.attempt.file = "quiz-journal.csv";
+    return row;
+}
+
 ReadOutcome Class() {
     ReadOutcome outcome;
     outcome.rows = {Row("Иванов", {5, 5, 3, 2, 15}, "0:05:00"), Row("Петрова", {4, 2, 3, 3, 9}, "0:10:00"),
                     Row("O'Neil & \"Co\"", {3, 2, 3, 3, 8}, "0:15:00")};
-    outcome.journal = {
-        {"quiz-journal.csv", "21.12.2026", "10:15:03", "<script>alert(1)</script>", "ИКТ-21", "27", "5"},
-        {"quiz-journal.csv", "21.12.2026", "10:16:40", "Петрова", "ИКТ-21", "22", "4"},
-        {"quiz-journal.csv", "21.12.2026", "10:18:00", "Сидоров", "ИКТ-21", "26", "5"}};
+    outcome.journal = {Quiz("2026-12-21", "10:15:03", "<script>alert(1)</script>", 27, "5"),
+                       Quiz("2026-12-21", "10:16:40", "Петрова", 22, "4"),
+                       Quiz("2026-12-21", "10:18:00", "Сидоров", 26, "5")};
     outcome.refusals = {{"class/x.txt", "не файл результатов курса: файл пуст"}};
     return outcome;
 }
@@ -82,31 +92,28 @@ TEST(ReportTest, IsOnePageOfItsOwnThatShowsTypedTextAsText) {
     EXPECT_EQ(empty.find("<svg"), std::string::npos);
 }
 
-TEST(JournalTest, CsvRecordsSplitAsRfc4180Says) {
+TEST(JournalTest, FieldsSplitAsRfc4180Says) {
     const struct {
         std::string text;
-        bool whole;
-        std::vector<std::vector<std::string>> records;
-        std::vector<int> lines;
+        std::vector<std::string> surnames;
     } cases[] = {
-        {"a,b\r\nc,d\r\n", true, {{"a", "b"}, {"c", "d"}}, {1, 2}},
-        {"a,b\nc,d", true, {{"a", "b"}, {"c", "d"}}, {1, 2}},
-        {"\xEF\xBB\xBFx,y\n", true, {{"x", "y"}}, {1}},
-        {"\"a,b\",\"say \"\"hi\"\"\"\n", true, {{"a,b", "say \"hi\""}}, {1}},
-        {"\"two\nlines\",x\nnext,y\n", true, {{"two\nlines", "x"}, {"next", "y"}}, {1, 3}},
-        {",\n\n\"\"\n", true, {{"", ""}, {""}}, {1, 3}},
-        {"a,\"open\n", false, {}, {}},
+        {"Дата,Время,Фамилия,Группа,Верно,Оценка\r\n2026-12-21,10:00:00,a,b,1,2\r\n", {"a"}},
+        {"Дата,Время,Фамилия,Группа,Верно,Оценка\n2026-12-21,10:00:00,a,b,1,2\n2026-12-21,10:00:00,c,d,1,2",
+         {"a", "c"}},
+        {"\xEF\xBB\xBFДата,Время,Фамилия,Группа,Верно,Оценка\n2026-12-21,10:00:00,x,y,1,2\n", {"x"}},
+        {"Дата,Время,Фамилия,Группа,Верно,Оценка\r\n2026-12-21,10:00:00,\"a,b\",\"say \"\"hi\"\"\",1,2\r\n",
+         {"a,b"}},
+        {"Дата,Время,Фамилия,Группа,Верно,Оценка\r\n2026-12-21,10:00:00,\"two\nlines\",x,1,2\r\n\r\n",
+         {"two\nlines"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<CsvRecord> records;
-        ASSERT_EQ(SplitCsv(c.text, records), c.whole);
-        if (!c.whole) continue;
-        ASSERT_EQ(records.size(), c.records.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_EQ(records[i].fields, c.records[i]);
-            EXPECT_EQ(records[i].line, c.lines[i]);
-        }
+        const records::ParsedJournal j = records::ParseJournal(c.text);
+        EXPECT_EQ(j.fault, "");
+        EXPECT_TRUE(j.refusals.empty()) << j.refusals[0].reason;
+        std::vector<std::string> surnames;
+        for (const records::Attempt& a : j.attempts) surnames.push_back(a.surname);
+        EXPECT_EQ(surnames, c.surnames);
     }
 }
 
@@ -132,13 +139,13 @@ TEST_F(JournalFiles, ColumnsAreFoundByTheirNamesAndBadLinesNamed) {
                                    "3,Сидоров,ИКТ-22,18,21.12.2026,10:20:00\r\n");
     std::vector<JournalRow> rows;
     std::vector<Refusal> refusals;
-    ReadJournal(path, rows, refusals);
+    ReadJournal(path, {}, rows, refusals);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].surname, "Иванов, мл.");
-    EXPECT_EQ(
-        rows[0].date + " " + rows[0].time + " " + rows[0].group + " " + rows[0].right + " " + rows[0].grade,
-        "21.12.2026 10:15:03 ИКТ-21 27 5");
-    EXPECT_EQ(rows[1].grade, "3");
+    const records::Attempt& a = rows[0].attempt;
+    EXPECT_EQ(a.surname, "Иванов, мл.");
+    EXPECT_EQ(a.date + " " + a.time + " " + a.group + " " + std::to_string(a.right) + " " + a.grade,
+              "21.12.2026 10:15:03 ИКТ-21 27 5");
+    EXPECT_EQ(rows[1].attempt.grade, "3");
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_EQ(refusals[0].path, path);
     EXPECT_EQ(refusals[0].reason, "строка 3: полей 3 вместо 6");
@@ -146,16 +153,16 @@ TEST_F(JournalFiles, ColumnsAreFoundByTheirNamesAndBadLinesNamed) {
     const struct {
         std::string text, reason;
     } bad[] = {
-        {"Дата,Время,Фамилия,Группа,Оценка\n",
-         "не журнал теста: в первой строке нет столбцов: верных ответов"},
-        {"", "журнал теста пуст"},
+        {"Дата,Время,Фамилия,Группа,Оценка\n", "не журнал: в первой строке нет столбцов: верно"},
+        {"", "журнал пуст"},
+        // A broken quote costs its line alone.
         {"ДАТА,ВРЕМЯ,ФАМИЛИЯ,ГРУППА,ВЕРНЫХ ОТВЕТОВ,ОЦЕНКА\n\"x\n",
-         "не журнал теста: кавычка не закрыта до конца файла"},
+         "строка 2: кавычка не закрыта до конца строки"},
     };
     for (const auto& c : bad) {
         rows.clear();
         refusals.clear();
-        ReadJournal(Write("bad.csv", c.text), rows, refusals);
+        ReadJournal(Write("bad.csv", c.text), {}, rows, refusals);
         ASSERT_EQ(refusals.size(), 1u) << c.text;
         EXPECT_EQ(refusals[0].reason, c.reason);
     }

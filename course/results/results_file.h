@@ -3,7 +3,8 @@
 #include <string>
 
 #include "course/app/course_state.h"
-#include "course/results/codec.h"
+#include "records/codec.h"
+#include "records/names.h"
 
 namespace course {
 
@@ -17,11 +18,11 @@ inline constexpr const char* kResultsWritten = "Результат записа�
 bool ResultsAllowed(const CourseState& state);
 
 // The record of the state, times and date in the Russian formats whatever the region.
-ResultRecord RecordOf(const CourseState& state);
+records::ResultRecord RecordOf(const CourseState& state);
 
-// Why no results file can be named after this student, as a sentence for the student; empty
-// when one can. Registration refuses such a name before any test is taken, the save again.
-std::string ResultsNameFault(const std::string& surname, const std::string& group);
+// Why no results file can be named after this student; registration refuses such a name
+// before any test is taken, the save again, and the reader refuses a file that has one.
+using records::ResultsNameFault;
 
 // "Surname-Group.txt" in the current directory. Throws forms::InOutError for a name that
 // no file system could hold or that would lead out of the current directory.

@@ -111,7 +111,7 @@ TEST_F(ResultsFile, WritesTheKnownBytesAndShowsTheSummary) {
         for (char c : lines[i]) EXPECT_TRUE(c != 0 && c != '\n' && c != '\r') << "line " << i;
 
     std::string why;
-    const auto record = DecodeRecord(bytes, &why);
+    const auto record = records::DecodeRecord(bytes, &why);
     ASSERT_TRUE(record) << why;
     EXPECT_EQ(record->scores, (std::array<int, 5>{5, 4, 3, 5, 12}));
     EXPECT_EQ(record->times[0], "0:07:35");
@@ -143,7 +143,7 @@ TEST_F(ResultsFile, NamesWithBlanksGiveFileNamesWithBlanksAndAnEarlierFileIsRepl
     ft::Click(*course->menu->Button7);
     EXPECT_EQ(Files(), std::vector<std::string>{" Петров -ТС 11.txt"});
     std::string why;
-    const auto record = DecodeRecord(ReadBytes(dir_ / " Петров -ТС 11.txt"), &why);
+    const auto record = records::DecodeRecord(ReadBytes(dir_ / " Петров -ТС 11.txt"), &why);
     ASSERT_TRUE(record) << why;
     EXPECT_EQ(forms::FromCp1251(record->surname), " Петров ");
 }
@@ -183,7 +183,7 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     for (int i = 0; i < course->sheet->Sheet().Count(); ++i)
         sheet += (i > 0 ? "\r\n" : "") + course->sheet->Sheet().Line(i);
     std::string why;
-    const auto kept = DecodeRecord(sheet, &why);
+    const auto kept = records::DecodeRecord(sheet, &why);
     ASSERT_TRUE(kept) << why;
     EXPECT_EQ(kept->scores, (std::array<int, 5>{5, 5, 5, 5, 15}));
     EXPECT_EQ(kept->date, "21.12.2026");
@@ -192,16 +192,44 @@ TEST_F(ResultsFile, AFailedSaveLeavesTheEarlierFileAndNoPartialOne) {
     // Pressed again once the way is clear, the sheet is rebuilt, not scrambled twice.
     fs::remove(dir_ / "Иванов-ИКТ-21.txt");
     ft::Click(*course->menu->Button7);
-    EXPECT_TRUE(DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
+    EXPECT_TRUE(records::DecodeRecord(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), &why)) << why;
 }
 
+// Root writes into read-only folders: as root, the save runs as an ordinary account, which owns
+// the folder, and root comes back afterwards (the saved user id keeps the way back).
+class AsOrdinaryAccount {
+public:
+    explicit AsOrdinaryAccount(const fs::path& folder) : root_(::geteuid() == 0) {
+        if (!root_) return;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            EXPECT_EQ(::lchown(e.path().c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(::setresgid(-1, kNobody, 0), 0);
+        EXPECT_EQ(::setresuid(-1, kNobody, 0), 0);
+    }
+    ~AsOrdinaryAccount() {
+        if (!root_) return;
+        EXPECT_EQ(::setresuid(-1, 0, 0), 0);
+        EXPECT_EQ(::setresgid(-1, 0, 0), 0);
+    }
+    AsOrdinaryAccount(const AsOrdinaryAccount&) = delete;
+    AsOrdinaryAccount& operator=(const AsOrdinaryAccount&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+};
+
 TEST_F(ResultsFile, AReadOnlyFolderIsReportedAndKeepsTheEarlierFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     Passed({5, 5, 5, 5}, 15);
     std::ofstream(dir_ / "Иванов-ИКТ-21.txt") << "earlier";
     fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    ft::Click(*course->menu->Button7);
+    {
+        const AsOrdinaryAccount ordinary(dir_);
+        ASSERT_NE(::geteuid(), 0u);
+        ft::Click(*course->menu->Button7);
+    }
     ASSERT_EQ(services.dialogs->shown.size(), 1u);
     EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Error);
     EXPECT_EQ(ReadBytes(dir_ / "Иванов-ИКТ-21.txt"), "earlier");
@@ -261,7 +289,7 @@ TEST_P(ResultsFileFault, IsReportedAndLosesNothing) {
     fs::remove(target);
     ft::Click(*course->menu->Button7);
     std::string why;
-    EXPECT_TRUE(DecodeRecord(ReadBytes(target), &why)) << why;
+    EXPECT_TRUE(records::DecodeRecord(ReadBytes(target), &why)) << why;
     EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
     EXPECT_EQ(Visible(), std::vector<std::string>{"Tfinal"});
     fs::remove_all(elsewhere);

@@ -50,14 +50,15 @@ protected:
         fs::create_directories(dir_ / "class");
         for (const auto& [surname, group] : std::vector<std::pair<std::string, std::string>>{
                  {"Иванов", "ИКТ-21"}, {"=1+1", "-21"}, {"@SUM(1;2)", "+7"}, {"Ли; Пак", " ИКТ, 22 "}}) {
-            ResultRecord r;
+            records::ResultRecord r;
             r.scores = {5, 4, 3, 5, 12};
             r.times = {"0:07:35", "0:08:35", "0:09:35", "10:00:00", "1:02:03"};
             r.date = "21.12.2026";
             r.surname = forms::ToCp1251(surname).value();
             r.group = forms::ToCp1251(group).value();
-            std::vector<std::string> lines = EncodeRecord(r);
-            while (lines.size() < static_cast<std::size_t>(kRecordLines)) lines.emplace_back(kBlankLine);
+            std::vector<std::string> lines = records::EncodeRecord(r);
+            while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+                lines.emplace_back(records::kBlankLine);
             std::string file;
             for (std::size_t i = 0; i < lines.size(); ++i) file += (i > 0 ? "\r\n" : "") + lines[i];
             std::ofstream(dir_ / "class" / (surname + "-" + group + ".txt"), std::ios::binary) << file;
@@ -94,16 +95,17 @@ protected:
 // Each sheet: the header, then the rows in file-name order (the byte order of UTF-8 names).
 void ExpectTextCells(const std::vector<std::vector<std::string>>& sheet) {
     ASSERT_EQ(sheet.size(), 5u);
-    for (const auto& row : sheet) EXPECT_EQ(row.size(), 14u) << testing::PrintToString(row);
+    for (const auto& row : sheet) EXPECT_EQ(row.size(), 16u) << testing::PrintToString(row);
     EXPECT_EQ(sheet[0][0], "Фамилия");
-    EXPECT_EQ(sheet[0][13], "Файл");
+    EXPECT_EQ(sheet[0][14], "Файл");
+    EXPECT_EQ(sheet[0][2], "Учётная запись");
     EXPECT_EQ(sheet[1][0], "'=1+1");  // text, not 2
     EXPECT_EQ(sheet[1][1], "'-21");   // text, not minus 21
     EXPECT_EQ(sheet[2][0], "'@SUM(1;2)");
     EXPECT_EQ(sheet[2][1], "'+7");
     EXPECT_EQ(sheet[3][0], "Иванов");
     EXPECT_EQ(sheet[3][1], "ИКТ-21");
-    EXPECT_EQ(sheet[3][6], "12");
+    EXPECT_EQ(sheet[3][7], "12");
     EXPECT_EQ(sheet[4][0], "Ли; Пак");
     EXPECT_EQ(sheet[4][1], " ИКТ, 22 ");
 }

@@ -2,9 +2,11 @@
 
 #include "course/app/course.h"
 #include "course/menu/main_menu.h"
+#include "course/results/course_journal.h"
 #include "course/tests/judging.h"
 #include "forms/application.h"
 #include "forms/picture.h"
+#include "records/journal.h"
 
 namespace course {
 
@@ -98,6 +100,14 @@ void QuestionPage::FormClose(forms::CloseAction& action) {
     action = forms::CloseAction::None;
 }
 
+std::string QuestionPage::GivenAnswer() const {
+    if (row_.kind != AnswerKind::Choice) return records::TypedAnswer(AnswerEdit->Text());
+    std::vector<int> ticked;
+    for (std::size_t i = 0; i < OptionBoxes.size(); ++i)
+        if (OptionBoxes[i]->Checked()) ticked.push_back(static_cast<int>(i) + 1);
+    return records::ChoiceAnswer(ticked);
+}
+
 bool QuestionPage::Correct() const {
     if (row_.kind == AnswerKind::Choice) {
         std::vector<bool> boxes;
@@ -120,9 +130,13 @@ void QuestionPage::Button1Click() {
     // read the same clock within one handler, so the order changes no time; each follows the
     // order its own steps are written in.
     if (last && finalTest) stop();
+    // The first page of a run starts its list of answers.
+    if (t.QuestionNo <= 1) t.Answers.clear();
     ++t.QuestionNo;
     if (last && !finalTest) stop();
-    if (Correct()) ++t.Score;
+    const bool right = Correct();
+    if (right) ++t.Score;
+    t.Answers.push_back({row_.page, right, GivenAnswer()});
     // Only the drawn path leads here; a page reached otherwise stays put.
     if (!finalTest && t.TestVariant != row_.path) return;
     if (!last) {
@@ -140,6 +154,8 @@ void QuestionPage::Button1Click() {
         Hide();
     }
     course_.menu->ShowAfterTest(counter_);
+    // Over the menu, which shows the result, should the line not go in.
+    RecordAttempt(course_, t, counter_);
 }
 
 }  // namespace course

@@ -24,6 +24,8 @@ public:
     // Before any test can start: the whole page in 14 points, a larger "Ответить".
     void Prepare();
     bool Correct() const;
+    // What the student gave, as the journal holds it.
+    std::string GivenAnswer() const;
     const BankRow& Row() const { return row_; }
 
     forms::Button* Button1 = nullptr;

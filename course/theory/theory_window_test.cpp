@@ -106,5 +106,46 @@ TEST_F(Theory, EveryPageFitsTheWidthOfTheView) {
     }
 }
 
+// A student finds the way by links inside the view: the contents and the answers on the page,
+// the glossary and, from a term there, back to the heading that defines it.
+TEST_F(Theory, LinksToHeadingsAnswersAndTheGlossaryAndBackAreFollowed) {
+    Register();
+    for (const Case& c : kPageButtons) {
+        SCOPED_TRACE(c.file);
+        TheoryWindow& w = *course->theory.at(c.section);
+        w.Show();
+        ft::Click(*w.FindAs<forms::Button>(c.button));
+        ft::Settle();
+        forms::WebView& view = *w.WebBrowser1;
+        ASSERT_EQ(ft::ScrollTop(view), 0);
+        std::string first;  // the first entry of the contents
+        for (const std::string& link : ft::Links(view))
+            if (link.starts_with("#") && first.empty()) first = link;
+        ASSERT_TRUE(ft::ClickLink(view, first));
+        const int heading = ft::ScrollTop(view);
+        EXPECT_GT(heading, 0) << first;
+        ASSERT_TRUE(ft::ClickLink(view, "#answer-1"));
+        const int answer = ft::ScrollTop(view);
+        EXPECT_GT(answer, ft::PageHeight(view) / 2) << "the answers stand at the end";
+        ASSERT_TRUE(ft::ClickLink(view, "#problem-1"));
+        EXPECT_GT(ft::ScrollTop(view), heading);
+        EXPECT_LE(ft::ScrollTop(view), answer);  // both may lie in the last screen
+        EXPECT_EQ(FileOf(w), c.file);
+
+        ASSERT_TRUE(ft::ClickLink(view, "glossary.html"));
+        EXPECT_EQ(FileOf(w), "glossary.html");
+        EXPECT_FALSE(w.WebBrowser1->ShowsError());
+        EXPECT_EQ(view.Overflow(), 0) << "the glossary is wider than the view";
+        std::string back;
+        for (const std::string& link : ft::Links(view))
+            if (link.rfind(std::string(c.file) + "#", 0) == 0 && back.empty()) back = link;
+        ASSERT_FALSE(back.empty()) << "the glossary names no heading of the page";
+        ASSERT_TRUE(ft::ClickLink(view, back));
+        EXPECT_EQ(FileOf(w), c.file);
+        EXPECT_GT(ft::ScrollTop(view), 0) << back;
+        w.Hide();
+    }
+}
+
 }  // namespace
 }  // namespace course::testing

@@ -7,7 +7,11 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QWidget>
+#include <algorithm>
 #include <clocale>
 
 namespace forms::testing {
@@ -147,6 +151,67 @@ Control* ParentOf(const Control& control) {
     for (const auto& c : control.Owner().Controls())
         if (c->Widget() == parent) return c.get();
     return nullptr;
+}
+
+namespace {
+// The page the view shows; the pages it keeps wait hidden beside it.
+QTextBrowser& BrowserOf(const WebView& view) {
+    if (auto* browser = qobject_cast<QTextBrowser*>(view.Widget())) return *browser;
+    for (QTextBrowser* browser : view.Widget()->findChildren<QTextBrowser*>(Qt::FindDirectChildrenOnly))
+        if (!browser->isHidden()) return *browser;
+    throw std::logic_error(view.Name() + " shows no page");
+}
+}  // namespace
+
+bool ClickLink(WebView& view, const std::string& href) {
+    QTextBrowser& browser = BrowserOf(view);
+    const QString wanted = QString::fromStdString(href);
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isAnchor() || fragment.charFormat().anchorHref() != wanted) continue;
+            QTextCursor cursor(browser.document());
+            cursor.setPosition(fragment.position() + std::min(1, fragment.length() - 1));
+            browser.setTextCursor(cursor);
+            browser.ensureCursorVisible();
+            const QRect caret = browser.cursorRect(cursor);
+            const QPointF at(caret.left(), caret.center().y());
+            QWidget* target = browser.viewport();
+            const QPointF global = target->mapToGlobal(at);
+            QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+            Settle();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Links(const WebView& view) {
+    std::vector<std::string> links;
+    const QTextDocument& document = *BrowserOf(view).document();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor() && !it.fragment().charFormat().anchorHref().isEmpty())
+                links.push_back(it.fragment().charFormat().anchorHref().toStdString());
+    return links;
+}
+
+int ScrollTop(const WebView& view) {
+    return BrowserOf(view).verticalScrollBar()->value();
+}
+
+void ScrollTo(WebView& view, int top) {
+    BrowserOf(view).verticalScrollBar()->setValue(top);
+    Settle();
+}
+
+int PageHeight(const WebView& view) {
+    return static_cast<int>(BrowserOf(view).document()->size().height());
 }
 
 bool Screenshot(const Form& form, const std::string& path) {

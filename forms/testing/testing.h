@@ -116,6 +116,17 @@ void SilenceQtMessages();
 
 // The control that holds `control` (a group box), or null when it lies on the window.
 Control* ParentOf(const Control& control);
+// The student clicks, with the mouse, the first link of the page whose address is `href` exactly
+// (as written in the page: "#answer-1", "glossary.html"); the view is scrolled to it first.
+// False when the page shown has no such link.
+bool ClickLink(WebView& view, const std::string& href);
+// The addresses of the page's links, in the order they stand.
+std::vector<std::string> Links(const WebView& view);
+// How far the page is scrolled down, in pixels; ScrollTo scrolls it there.
+int ScrollTop(const WebView& view);
+void ScrollTo(WebView& view, int top);
+// The height of the whole laid-out page, in pixels.
+int PageHeight(const WebView& view);
 // Saves what the window shows as a PNG, for a person to look at; false when it cannot.
 bool Screenshot(const Form& form, const std::string& path);
 

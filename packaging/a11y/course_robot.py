@@ -68,11 +68,12 @@ class Course:
         self.shot_no = 0
         # The region is only what `env` says: nothing of the caller's LC_* or LANG is left. The
         # results folder is named outright, so neither the caller's nor a machine's
-        # /etc/kvelt/kvelt.conf can send the file elsewhere.
+        # /etc/kvelt/kvelt.conf can send the file elsewhere: `folder` is the account's own folder
+        # in it, where the course writes.
         full = {k: v for k, v in os.environ.items()
                 if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
         full.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                    KVELT_RESULTS_DIR=os.path.abspath(folder), **env)
+                    KVELT_RESULTS_DIR=os.path.dirname(os.path.abspath(folder)), **env)
 
         def limited():
             if limit is not None:
@@ -174,6 +175,7 @@ class Student:
         self.answered = 0.0  # when the last page was answered by a click
         self.menu = None
         self.spans = {}  # test -> (shortest, longest) seconds the course could have measured
+        self.journal_fails = False  # no room for the journal: a box after every test
 
     def register(self):
         reg = self.c.window_with_button("НАЧАТЬ")
@@ -296,6 +298,12 @@ class Student:
         if second_enter is not None:
             self.after_second_enter(name, second_enter)
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
+        if self.journal_fails:
+            # No room for the journal's line: the student is told over the menu, the result stays.
+            box, text = self.c.message_box()
+            if not text.startswith("Попытка не записана в журнал"):
+                raise Failure(f"after {name!r}: expected the box about the journal, it says {text!r}")
+            self.c.dismiss(box)
         self.spans[test] = (last_press - first_shown, time.monotonic() - start)
         result = f"Результат:{count}"
         self.c.wait(lambda: self.result_beside(name) == result,

@@ -12,6 +12,7 @@ import errno
 import io
 import json
 import os
+import pwd
 import re
 import resource
 import shutil
@@ -24,7 +25,8 @@ from course_robot import FILE, GROUP, STEP, SURNAME, Course, Failure, Student
 # --- checks of the folder and the file ------------------------------------------
 
 def listing(folder):
-    return sorted(os.listdir(folder))
+    """What the folder holds besides the course's journal, which every finished test adds to."""
+    return sorted(n for n in os.listdir(folder) if n != "course-journal.csv")
 
 
 def read_back(reader, path):
@@ -131,6 +133,7 @@ def full_folder(ctx, tmpfs):
         limit = 64  # bytes: far less than a results file
     try:
         with ctx.course(RUSSIAN, limit) as student:
+            student.journal_fails = True
             student.pass_everything()
             before = listing(ctx.folder)
             text = student.write()
@@ -216,8 +219,9 @@ class Context:
         self.answers = answers
         self.shots = shots
         self.work = tempfile.mkdtemp(prefix=f"kvelt-robot-{name}-")
-        self.folder = os.path.join(self.work, "student")
-        os.mkdir(self.folder)
+        # The account's own folder in a class folder, as the course makes it on first use.
+        self.folder = os.path.join(self.work, "class", pwd.getpwuid(os.geteuid()).pw_name)
+        os.makedirs(self.folder)
 
     @contextlib.contextmanager
     def course(self, env, limit=None, hands=False):

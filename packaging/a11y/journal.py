@@ -11,6 +11,7 @@ import csv
 import datetime
 import io
 import os
+import pwd
 import shutil
 import sys
 import tempfile
@@ -18,7 +19,7 @@ import tempfile
 import walk
 from walk import LABEL, PUSH_BUTTON, TEXT, Program, WalkError, control, descendants, press, shown
 
-HEADER = ["Дата", "Время", "Фамилия", "Группа", "Правильных ответов", "Оценка"]
+HEADER = ["Дата", "Время", "Логин", "Фамилия", "Группа", "Тест", "Верно", "Из", "Длительность", "Оценка", "Ответы"]
 
 
 def register(prog, group, surname):
@@ -57,6 +58,8 @@ def main():
     folder = tempfile.mkdtemp(prefix="kvelt-journal-")
     elsewhere = tempfile.mkdtemp(prefix="kvelt-elsewhere-")
     os.environ["KVELT_RESULTS_DIR"] = folder
+    # Both quizzes run as this account: its own folder in the class folder holds the journal.
+    journal = os.path.join(folder, pwd.getpwuid(os.geteuid()).pw_name, "quiz-journal.csv")
     students = [("ИКТ-21", "Иванова"), ("ИКТ-21", "Петров, \"младший\"")]
     try:
         with Program("quiz A", quiz, cwd=elsewhere) as a, Program("quiz B", quiz, cwd=elsewhere) as b:
@@ -65,7 +68,7 @@ def main():
                 for _ in range(29):
                     send(prog, *answer(prog))
             last = [answer(prog) for prog in (a, b)]
-            if os.path.exists(os.path.join(folder, "quiz-journal.csv")):
+            if os.path.exists(journal):
                 raise WalkError("the journal was written before any quiz was finished")
             # Both 30th answers go at once.
             for prog, (page, button) in zip((a, b), last):
@@ -73,7 +76,7 @@ def main():
             for prog, (page, button) in zip((a, b), last):
                 prog.wait(lambda: not walk.showing(page), f"{prog.title}: the 30th question closing")
             shownResults = [result_of(prog) for prog in (a, b)]
-            with open(os.path.join(folder, "quiz-journal.csv"), encoding="utf-8", newline="") as f:
+            with open(journal, encoding="utf-8", newline="") as f:
                 text = f.read()
     except WalkError as e:
         print(f"FAILED: {e}", file=sys.stderr)
@@ -88,7 +91,12 @@ def main():
     today = datetime.date.today().isoformat()
     expected = sorted([today, group, surname, right, grade]
                       for (group, surname), (right, grade) in zip(students, shownResults))
-    got = sorted([r[0], r[3], r[2], r[4], r[5]] for r in rows[1:])
+    got = sorted([r[0], r[4], r[3], r[6], r[9]] for r in rows[1:])
+    if any(r[2] != pwd.getpwuid(os.geteuid()).pw_name or r[5] != "Тест OSI" or r[7] != "30" or
+           len(r[10].split(";")) != 30 for r in rows[1:]):
+        print(f"FAILED: the journal's lines do not name the account, the test and 30 answers: {rows[1:]}",
+              file=sys.stderr)
+        return 1
     if got != expected:
         print(f"FAILED: the journal's lines {got} differ from the result windows {expected}", file=sys.stderr)
         return 1

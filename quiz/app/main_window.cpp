@@ -9,10 +9,11 @@
 #include "quiz/app/draw.h"
 #include "quiz/app/frame.h"
 #include "quiz/app/grade.h"
-#include "quiz/app/journal.h"
 #include "quiz/app/registration_window.h"
 #include "quiz/app/result_window.h"
 #include "quiz/app/slide_show.h"
+#include "records/clock.h"
+#include "records/journal.h"
 
 namespace quiz {
 namespace {
@@ -53,6 +54,7 @@ void TForm1::FormClose(forms::CloseAction& action) {
 void TForm1::Button1Click() {
     state_.CorrectCount = 0;
     state_.AskedCount = 0;
+    state_.Answers.clear();
     TForm98& registration = Registration();
     registration.SetLeft(Left() + 10);
     registration.SetTop(Top() + 10);
@@ -69,6 +71,7 @@ void TForm1::ShowFirstQuestion(forms::Form& question) {
     question.SetLeft(registration.Left());
     question.SetTop(registration.Top());
     button1_->SetEnabled(false);
+    state_.StartTime = App().clock().Now();
     question.Show();
     // Hidden, not closed: closing the registration window means giving it up.
     registration.Hide();
@@ -98,15 +101,27 @@ void TForm1::ReplaceWindow(forms::Form& next, forms::Form& replaced) {
 }
 
 void TForm1::RecordInJournal() {
-    if (journalFolder_.empty()) return;
+    if (!account_) return;
     const TForm97& result = Result();
-    const JournalEntry entry{App().clock().Now(), result.Surname(), result.Group(), state_.CorrectCount,
-                             Grade(state_.CorrectCount)};
+    const double now = App().clock().Now();
+    const records::CivilTime end = records::CivilFromDateTime(now);
+    records::Attempt attempt;
+    attempt.date = records::IsoDate(end);
+    attempt.time = records::IsoTime(end);
+    attempt.login = account_->Login();
+    attempt.surname = result.Surname();
+    attempt.group = result.Group();
+    attempt.test = records::kQuizTest;
+    attempt.right = state_.CorrectCount;
+    attempt.total = state_.AskedCount;
+    attempt.duration = records::DurationSeconds(now - state_.StartTime);
+    attempt.grade = Grade(state_.CorrectCount);
+    attempt.answers = state_.Answers;
     try {
-        AppendToJournal(journalFolder_, entry);
-    } catch (const forms::InOutError& e) {
+        account_->Append(records::kQuizJournal, attempt);
+    } catch (const records::InOutError& e) {
         // Over the result window, which keeps the grade.
-        App().dialogs().Error(e.what());
+        App().dialogs().Error(std::string(e.what()) + "\nОценка на экране верна: покажите её преподавателю.");
     }
 }
 

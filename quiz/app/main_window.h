@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "forms/form.h"
 #include "quiz/app/quiz_state.h"
+#include "records/class_folder.h"
 
 namespace forms {
 class Button;
@@ -39,9 +41,9 @@ public:
     // The registration has been given up: "Регистрация. Тест" works again.
     void EnableRegistration();
 
-    // The administrator's results folder: every finished test goes into its journal.
-    // Empty, as without a setting, keeps the grade on the screen only.
-    void SetJournalFolder(const std::string& folder) { journalFolder_ = folder; }
+    // The account's folder in the administrator's results folder: every finished test goes
+    // into its journal. None, as without a setting, keeps the grade on the screen only.
+    void SetAccount(std::optional<records::AccountFolder> account) { account_ = std::move(account); }
     // Where "Теория" copies the slide show when its own folder cannot be written (SlideShowToOpen).
     void SetSlideShowCacheFolder(const std::string& folder) { slideShowCache_ = folder; }
 
@@ -54,7 +56,7 @@ private:
 
     QuizState state_;
     forms::Button* button1_ = nullptr;
-    std::string journalFolder_;
+    std::optional<records::AccountFolder> account_;
     std::string slideShowCache_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <vector>
+
+#include "records/journal.h"
 
 namespace quiz {
 
@@ -15,6 +18,8 @@ struct QuizState {
     int CurrentPick = 0;
     // Pool indices used in this test; slot 30 is never written, the scan still covers it.
     std::array<int, kTestLength + 1> AskedList{};
+    double StartTime = 0;                      // when the first question was shown
+    std::vector<records::AnswerItem> Answers;  // in the order asked
 };
 
 }  // namespace quiz

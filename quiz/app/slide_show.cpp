@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "forms/runtime.h"
-#include "forms/save_file.h"
+#include "records/save.h"
 
 namespace quiz {
 namespace {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "forms/runtime.h"
+#include "records/error.h"
 
 namespace quiz {
 
@@ -27,10 +28,25 @@ bool SettingsUnderstood(forms::Application& app, const forms::ResultsFolder& set
     return false;
 }
 
-std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting) {
-    if (!setting.error.empty())
-        app.dialogs().Error(setting.error + "\nОценки не будут записаны в журнал; они видны на экране.");
-    return setting.path;
+bool OpenResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
+                       std::optional<records::AccountFolder>& account) {
+    const std::string refused = "Тест не запущен: оценку было бы некуда записать.\n\n";
+    const std::string ask = "\n\nОбратитесь к администратору.";
+    if (!setting.error.empty()) {
+        app.dialogs().Error(refused + setting.error + ask);
+        return false;
+    }
+    if (setting.path.empty()) return true;
+    try {
+        account = records::AccountFolder::Open(setting.path);
+        return true;
+    } catch (const records::InOutError& e) {
+        const std::string origin = setting.source == "KVELT_RESULTS_DIR"
+                                       ? "Папку задаёт переменная окружения KVELT_RESULTS_DIR."
+                                       : "Папку задаёт строка results_dir= в файле " + setting.source + ".";
+        app.dialogs().Error(refused + e.what() + "\n" + origin + ask);
+        return false;
+    }
 }
 
 }  // namespace quiz

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "forms/application.h"
 #include "forms/settings.h"
+#include "records/class_folder.h"
 
 namespace quiz {
 
@@ -18,8 +20,12 @@ void EnterProgramFolder();
 // know: the quiz must not start, or the grades of a whole class would go nowhere unnoticed.
 bool SettingsUnderstood(forms::Application& app, const forms::ResultsFolder& setting);
 
-// The folder for the journal of grades, or empty for none. An unreadable config file is
-// reported, and the quiz goes on without a journal: the grade stays on the screen.
-std::string JournalFolder(forms::Application& app, const forms::ResultsFolder& setting);
+// With the administrator's results folder, the account's own folder in it (made on first
+// use), where the journal of grades goes; none without a setting. As the course does, a
+// folder that could not take the journal, or that another account holds, and an unreadable
+// config file are reported in a box that names them before any question, and false is
+// returned: the quiz must not start, or a student would answer all 30 questions unrecorded.
+bool OpenResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
+                       std::optional<records::AccountFolder>& account);
 
 }  // namespace quiz

@@ -8,6 +8,7 @@
 #include "forms/picture.h"
 #include "quiz/app/frame.h"
 #include "quiz/app/main_window.h"
+#include "records/journal.h"
 
 namespace quiz {
 namespace {
@@ -331,9 +332,32 @@ Answer QuizPage::ReadAnswer() const {
     return answer;
 }
 
+std::string QuizPage::GivenAnswer(const Answer& answer) const {
+    switch (row_.kind) {
+        case Kind::RadioChoice:
+        case Kind::PictureChoice:
+            return answer.selected > 0 ? std::to_string(answer.selected) : "";
+        case Kind::GroupChoice:
+            return answer.itemIndex >= 0 ? std::to_string(answer.itemIndex + 1) : "";
+        case Kind::CheckChoice:
+            return records::ChoiceAnswer({answer.ticked.begin(), answer.ticked.end()});
+        case Kind::TextEntry:
+            break;
+    }
+    // Several boxes in the order of their numbers, joined by ',' (which a typed text cannot hold
+    // unescaped).
+    std::string joined;
+    for (const auto& [number, text] : answer.texts)
+        joined += (joined.empty() ? "" : ",") + records::TypedAnswer(text);
+    return joined;
+}
+
 void QuizPage::Button1Click() {
     QuizState& state = main_.State();
-    if (IsCorrect(row_, ReadAnswer())) ++state.CorrectCount;
+    const Answer answer = ReadAnswer();
+    const bool right = IsCorrect(row_, answer);
+    if (right) ++state.CorrectCount;
+    state.Answers.push_back({row_.window, right, GivenAnswer(answer)});
     ++state.AskedCount;
     main_.NextQuestion(*this, row_.index);
 }

@@ -37,6 +37,8 @@ public:
     const PoolRow& Row() const { return row_; }
     int PoolIndex() const { return row_.index; }
     Answer ReadAnswer() const;
+    // The answer as the journal holds it.
+    std::string GivenAnswer(const Answer& answer) const;
 
 private:
     int AddQuestion();

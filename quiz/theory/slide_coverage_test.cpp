@@ -48,9 +48,11 @@ constexpr const char* kApp = "Прикладной уровень (7): назн�
 constexpr const char* kAppBefore = "Прикладной уровень: услуги до обмена";
 constexpr const char* kAppDuring = "Прикладной уровень: услуги во время обмена";
 constexpr const char* kAppProto = "Протоколы прикладного уровня";
+constexpr const char* kFtpHttp = "FTP и HTTP: уровни 7, 6";
 constexpr const char* kManage = "Управление сетью: SNMP, CMIP, OMAP";
 constexpr const char* kRtp = "Трафик реального времени: RTP и RTCP";
 constexpr const char* kSip = "Установление сеанса: SIP";
+constexpr const char* kRtpLevels = "Уровни RTP, RTCP, SIP";
 constexpr const char* kPres = "Уровень представления (6): назначение";
 constexpr const char* kPresServices = "Уровень представления: услуги прикладному уровню";
 constexpr const char* kPresFunctions = "Уровень представления: функции";
@@ -71,6 +73,7 @@ constexpr const char* kNetFunctions = "Сетевой уровень: функц
 constexpr const char* kNetServices = "Сетевой уровень: услуги транспортному уровню";
 constexpr const char* kNetQos = "Качество сетевого обслуживания";
 constexpr const char* kNetProto = "Протоколы сетевого уровня";
+constexpr const char* kArpRip = "ARP и RIP: почему уровень 3";
 constexpr const char* kRouting = "Пример: таблица маршрутизации М2";
 constexpr const char* kLink = "Уровень звена данных (2): назначение";
 constexpr const char* kLinkServices = "Звено данных: услуги сетевому уровню";
@@ -138,7 +141,7 @@ const Coverage kCoverage[] = {
                  {kSessionServices, "перенос срочных данных"}}},
     {"TForm28", {{kSessionServices, "управление маркером; управление диалогом"},
                  {kSessionServices, "синхронизация сеансового соединения"}}},
-    {"TForm29", {{kSdu, "SDU (Service Data Unit, сервисный блок данных) — блок данных, подлинность которого сохраняется при переносе между объектами уровня (N+1) и содержимое которого не интерпретируется объектами уровня N"}}},
+    {"TForm29", {{kSdu, "SDU (Service Data Unit, сервисный блок данных, или блок данных услуги) — блок данных, подлинность которого сохраняется при переносе между объектами уровня (N+1) и содержимое которого не интерпретируется объектами уровня N"}}},
     {"TForm30", {{kSdu, "PDU уровня N является для уровня (N-1) сервисным блоком данных"}}},
     {"TForm31", {{kNetwork, "Маршрутизацию выполняет уровень 3"}}},
     {"TForm32", {{kTcpUdp, "Название PDU сегмент дейтаграмма"}}},
@@ -150,7 +153,9 @@ const Coverage kCoverage[] = {
     {"TForm38", {{kTcpUdp, "TCP и UDP выполняют функции уровня 4"}}},
     {"TForm39", {{kTcpUdp, "TCP и UDP выполняют функции уровня 4"}}},
     {"TForm40", {{kSdu, "PDU уровня N является для уровня (N-1) сервисным блоком данных"},
-                 {kSdu, "(N-1)-PDU = заголовок уровня (N-1) + (N-1)-SDU"}}},
+                 {kSdu, "(N-1)-PDU = заголовок уровня (N-1) + (N-1)-SDU"},
+                 // The figure's lower block reads as the question's picture: header, then the name PDU.
+                 {kSdu, "(N-1)-SDU заголовок (N-1) (N-1)-PDU весь блок — (N-1)-PDU"}}},
     {"TForm41", {{kPorts, "Порт — область (точка) обмена между прикладным процессом и транспортным уровнем"}}},
     {"TForm42", {{kTransport, "Обеспечивает прозрачный перенос данных между объектами сеанса"}}},
     {"TForm43", {{kTransportQos, "задержка установления соединения транспортного уровня"},
@@ -166,9 +171,12 @@ const Coverage kCoverage[] = {
                  {kResidual, "R = Тп + Тош + Тд Т"}}},
     {"TForm47", {{kSummary, "IP, ICMP, ARP, RIP 3"}}},
     {"TForm48", {{kManage, "SNMP (Simple Network Management Protocol) — протокол уровня 7"}}},
-    {"TForm49", {{kSip, "SIP (Session Initiation Protocol) — протокол установления сеансов IP-телефонии и видеосвязи; выполняет функции уровней 5, 6, 7"}}},
-    {"TForm50", {{kNetProto, "RIP передаётся внутри UDP, ARP действует в одном звене, но по задаче оба, как IP и ICMP, относятся к уровню 3"}}},
-    {"TForm51", {{kNetProto, "RIP передаётся внутри UDP, ARP действует в одном звене, но по задаче оба, как IP и ICMP, относятся к уровню 3"}}},
+    {"TForm49", {{kSip, "SIP (Session Initiation Protocol) — протокол установления сеансов IP-телефонии и видеосвязи; выполняет функции уровней 5, 6, 7"},
+                 {kRtpLevels, "RTP реализует функции уровней 5, 6 и 7, как и SIP (сеанс, кодек)"}}},
+    {"TForm50", {{kArpRip, "RIP — обмен таблицами маршрутизации для выбора пути пакета: функция сетевого уровня"},
+                 {kArpRip, "Поэтому RIP и ARP, как IP и ICMP, относятся к уровню 3"}}},
+    {"TForm51", {{kArpRip, "ARP отображает сетевой адрес в адрес звена данных (IP → MAC), тоже функция сетевого уровня"},
+                 {kArpRip, "Поэтому RIP и ARP, как IP и ICMP, относятся к уровню 3"}}},
     {"TForm52", {{kTransportServices, "установление транспортного соединения"},
                  {kTransportServices, "перенос нормальных данных"},
                  {kTransportServices, "разрушение транспортного соединения"}}},
@@ -202,8 +210,10 @@ const Coverage kCoverage[] = {
                  {kNetServices, "параметры качества сетевого обслуживания"}}},
     {"TForm65", {{kSsl, "SSL (Secure Sockets Layer; преемник — TLS) — протокол, обеспечивающий шифрование на уровне представления"}}},
     {"TForm66", {{kEthernet, "Ethernet — технология локальных сетей; выполняет функции уровней 1 и 2"}}},
-    {"TForm67", {{kRtp, "RTP реализует функции уровней 5, 6 и 7"}}},
-    {"TForm68", {{kRtp, "RTCP относится к уровню 7"}}},
+    {"TForm67", {{kRtpLevels, "RTP нумерует пакеты и ставит метки времени: синхронизация потока, как на уровне 5"},
+                 {kRtpLevels, "В пакете RTP указан кодек (представление данных, уровень 6), а служит RTP приложению (уровень 7)"},
+                 {kRtpLevels, "RTP реализует функции уровней 5, 6 и 7"}}},
+    {"TForm68", {{kRtpLevels, "RTCP лишь доставляет отчёты о качестве: RTCP относится к уровню 7"}}},
     {"TForm69", {{kRouting, "N1 — за соседом М1: его порт M1(2), выход М2 — M2(1), 1 хоп"},
                  {kRouting, "Так строится строка любой сети за соседним маршрутизатором: порт соседа, свой выходной порт, 1 хоп"}}},
     {"TForm70", {{kNetFunctions, "маршрутизация и ретрансляция"},
@@ -213,8 +223,10 @@ const Coverage kCoverage[] = {
     {"TForm72", {{kNetFunctions, "упорядочивание; управление потоком данных"},
                  {kNetFunctions, "перенос срочных данных"}}},
     {"TForm73", {{kAppProto, "DNS (Domain Name System) — служба доменных имён, уровень 7"}}},
-    {"TForm74", {{kAppProto, "FTP и HTTP поддерживают функции уровней 7 и 6"}}},
-    {"TForm75", {{kAppProto, "FTP и HTTP поддерживают функции уровней 7 и 6"}}},
+    {"TForm74", {{kFtpHttp, "задают представление данных — работа уровня 6: тип передачи FTP (текст или двоичный)"},
+                 {kFtpHttp, "Поэтому FTP и HTTP поддерживают функции уровней 7 и 6"}}},
+    {"TForm75", {{kFtpHttp, "в HTTP тип содержимого и сжатие"},
+                 {kFtpHttp, "Поэтому FTP и HTTP поддерживают функции уровней 7 и 6"}}},
     {"TForm76", {{kNetProto, "SCCP — сетевой уровень ОКС-7"}}},
     {"TForm77", {{kNetQos, "о максимальной приемлемой стоимости, защите сетевого соединения и приоритете сетевого соединения не договариваются"}}},
     {"TForm78", {{kNetQos, "пользователи NS договариваются о транзитной задержке и пропускной способности"}}},
@@ -234,7 +246,8 @@ const Coverage kCoverage[] = {
                  {kLinkFunctions, "обнаружение ошибок"}}},
     {"TForm86", {{kLinkFunctions, "исправление ошибок"},
                  {kLinkFunctions, "управление потоком данных"},
-                 {kLinkFunctions, "коммутация и ретрансляция кадров"}}},
+                 {kLinkFunctions, "коммутация и ретрансляция кадров"},
+                 {kLinkFunctions, "пересылают кадр по адресу звена, не разбирая пакет, поэтому такую ретрансляцию кадров относят к уровню 2"}}},
     {"TForm87", {{kEthernet, "PDU Ethernet на уровне 2 — кадр (frame)"}}},
     {"TForm88", {{kLinkFunctions, "управление потоком данных"},
                  {kLinkFunctions, "обнаружение ошибок"},

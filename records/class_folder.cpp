@@ -1,0 +1,216 @@
+#include "records/class_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "records/error.h"
+#include "records/journal.h"
+#include "records/save.h"
+
+namespace records {
+namespace {
+
+bool EndsWithTxt(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return tail == ".txt";
+}
+
+std::string FolderReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "нет доступа";
+        case ENOENT:
+            return "не существует";
+        case ENOTDIR:
+            return "не папка";
+        default:
+            return "не читается";
+    }
+}
+
+std::vector<std::string> SortedNames(DIR* d) {
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool KindOf(const std::string& name, FoundFile::Kind& kind) {
+    if (name == kCourseJournal)
+        kind = FoundFile::Kind::CourseJournal;
+    else if (name == kQuizJournal)
+        kind = FoundFile::Kind::QuizJournal;
+    else if (EndsWithTxt(name))
+        kind = FoundFile::Kind::Results;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+std::string LoginOf(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_name != nullptr && *found->pw_name != '\0')
+        return found->pw_name;
+    return "#" + std::to_string(uid);
+}
+
+AccountFolder::AccountFolder(std::string path, std::string login, int fd)
+    : path_(std::move(path)), login_(std::move(login)), fd_(fd) {}
+
+AccountFolder::AccountFolder(AccountFolder&& other) noexcept
+    : path_(std::move(other.path_)), login_(std::move(other.login_)), fd_(std::exchange(other.fd_, -1)) {}
+
+AccountFolder& AccountFolder::operator=(AccountFolder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        path_ = std::move(other.path_);
+        login_ = std::move(other.login_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+AccountFolder::~AccountFolder() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+AccountFolder AccountFolder::Open(const std::string& classFolder) {
+    const uid_t uid = ::geteuid();
+    const std::string login = LoginOf(uid);
+    if (login.front() == '#')
+        throw InOutError("У учётной записи с номером " + login.substr(1) +
+                         " нет имени: папку для её результатов не назвать.");
+    const std::string path = classFolder + (classFolder.ends_with('/') ? "" : "/") + login;
+    // Only search permission is needed here: a class folder does not let its students list it.
+    const int classFd = ::open(classFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (classFd < 0) {
+        const int error = errno;
+        if (error == ENOENT) throw InOutError("Папка «" + classFolder + "» не существует.");
+        if (error == ENOTDIR) throw InOutError("«" + classFolder + "» — не папка.");
+        throw InOutError("Папка «" + classFolder + "» недоступна: " + FolderReason(error) + ".");
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{classFd};
+
+    struct stat st {};
+    if (::fstatat(classFd, login.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            throw InOutError("Папка «" + path + "» недоступна: " + FolderReason(errno) + ".");
+        // The group and its setgid bit come from the class folder; the umask must not take the
+        // teachers' read access away, and a chmod afterwards would drop the setgid bit.
+        const mode_t mask = ::umask(0);
+        const int made = ::mkdirat(classFd, login.c_str(), kAccountFolderMode & 0777);
+        const int error = errno;
+        ::umask(mask);
+        if (made != 0 && error != EEXIST) {
+            if (error == EROFS)
+                throw InOutError("Папка «" + classFolder + "» лежит на диске только для чтения.");
+            if (error == EACCES || error == EPERM)
+                throw InOutError("В папке «" + classFolder + "» нельзя создать папку «" + login +
+                                 "» для ваших результатов: нет прав.");
+            throw InOutError("Не удалось создать папку «" + path + "»: " + WriteFailureReason(error) + ".");
+        }
+        if (::fstatat(classFd, login.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            throw InOutError("Папка «" + path + "» недоступна: " + FolderReason(errno) + ".");
+    }
+    const std::string tail = " Туда ничего не будет записано.";
+    if (S_ISLNK(st.st_mode))
+        throw InOutError("На месте папки для ваших результатов «" + path + "» лежит ссылка." + tail);
+    if (!S_ISDIR(st.st_mode))
+        throw InOutError("На месте папки для ваших результатов «" + path + "» лежит не папка." + tail);
+    if (st.st_uid != uid)
+        throw InOutError("Папка «" + path + "» принадлежит учётной записи «" + LoginOf(st.st_uid) +
+                         "», а не вашей («" + login + "»)." + tail);
+    const int fd = ::openat(classFd, login.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw InOutError("Папка «" + path + "» недоступна: " + FolderReason(errno) + ".");
+    // What was checked by name must be what was opened.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || opened.st_uid != uid || opened.st_ino != st.st_ino ||
+        opened.st_dev != st.st_dev) {
+        ::close(fd);
+        throw InOutError("Папка «" + path + "» подменена во время открытия." + tail);
+    }
+    // A folder that lets others write in or read it is closed again. Only then: a chmod by
+    // an account outside the teachers' group drops the setgid bit that gives files their group.
+    if ((opened.st_mode & 0027) != 0) ::fchmod(fd, opened.st_mode & kAccountFolderMode);
+    return AccountFolder(path, login, fd);
+}
+
+void AccountFolder::Append(const std::string& journal, const Attempt& attempt) const {
+    AppendToJournal(fd_, path_, journal, attempt);
+}
+
+FolderScan ScanClassFolder(const std::string& folder) {
+    FolderScan scan;
+    const std::string base = folder.ends_with('/') ? folder : folder + "/";
+    DIR* top = ::opendir(folder.c_str());
+    if (top == nullptr) {
+        scan.refusals.push_back({folder, "папка не читается: " + FolderReason(errno)});
+        return scan;
+    }
+    const std::vector<std::string> names = SortedNames(top);
+    std::vector<std::pair<std::string, struct stat>> folders;
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (::fstatat(::dirfd(top), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        FoundFile::Kind kind;
+        if (S_ISDIR(st.st_mode)) {
+            folders.emplace_back(name, st);
+        } else if (S_ISLNK(st.st_mode)) {
+            FoundFile::Kind ignored;
+            if (KindOf(name, ignored) || name.find('.') == std::string::npos)
+                scan.refusals.push_back({base + name, "ссылка: не прочитана"});
+        } else if (KindOf(name, kind)) {
+            scan.files.push_back({kind, base + name, LoginOf(st.st_uid), "", ""});
+        }
+    }
+    ::closedir(top);
+    for (const auto& [name, st] : folders) {
+        const std::string path = base + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (d == nullptr) {
+            scan.refusals.push_back({path, "папка не читается: " + FolderReason(errno)});
+            if (fd >= 0) ::close(fd);
+            continue;
+        }
+        const std::string owner = LoginOf(st.st_uid);
+        for (const std::string& file : SortedNames(d)) {
+            struct stat fst {};
+            FoundFile::Kind kind;
+            if (!KindOf(file, kind) || ::fstatat(::dirfd(d), file.c_str(), &fst, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            if (S_ISLNK(fst.st_mode)) {
+                scan.refusals.push_back({path + "/" + file, "ссылка: не прочитана"});
+                continue;
+            }
+            if (S_ISDIR(fst.st_mode)) continue;
+            scan.files.push_back({kind, path + "/" + file, LoginOf(fst.st_uid), name, owner});
+        }
+        ::closedir(d);
+    }
+    return scan;
+}
+
+}  // namespace records

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace records {
+
+// Windows-1251 <-> UTF-8, through the C library's iconv. ToCp1251 gives nothing when a
+// character has no code there (or the text is no valid UTF-8); FromCp1251 shows the one
+// unassigned code, 0x98, as U+FFFD.
+std::optional<std::string> ToCp1251(const std::string& utf8);
+std::string FromCp1251(const std::string& bytes);
+
+}  // namespace records
