@@ -52,7 +52,7 @@ TEST_F(ResultsFolderAtStart, AFolderAnotherAccountHoldsIsNamedWithItsOwnerAndNot
     const std::string login = records::LoginOf(geteuid());
     fs::create_directories(dir / login);
     ASSERT_EQ(chown((dir / login).c_str(), 65534, 65534), 0);
-    EXPECT_FALSE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", ""}));
+    EXPECT_FALSE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}));
     EXPECT_EQ(fs::current_path(), start);
     ASSERT_EQ(services.dialogs->shown.size(), 1u);
     const std::string& text = services.dialogs->shown[0].text;
