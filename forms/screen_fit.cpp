@@ -17,7 +17,8 @@ bool cramped = false;
 // from its corner, `a0` and `alen` the area's.
 int Along(int pos, int size, int b0, int b1, int a0, int alen) {
     if (size <= alen) return std::clamp(pos, a0, a0 + alen - size);
-    if (b1 - b0 > alen) return a0 - b0;
+    // Not even the buttons fit: the last ones, where a window's answer and back buttons are.
+    if (b1 - b0 > alen) return a0 + alen - b1;
     // The buttons inside, and no strip of the area left bare where the window could cover it.
     int lo = a0 - b0, hi = a0 + alen - b1;
     const int coverLo = std::max(lo, a0 + alen - size), coverHi = std::min(hi, a0);

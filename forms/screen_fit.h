@@ -23,7 +23,8 @@ double FitScale(double desktop, Extent available, Extent design);
 // Where a window goes on a screen too small for it: the corner nearest to the designed
 // one at which the window lies inside `area` along each axis where it fits, and where
 // `buttons` (the span of its buttons, in the window's outer coordinates) lies inside along
-// an axis where the window does not. Positions are `area`'s, corners are outer.
+// an axis where the window does not (their far end, where the answer and back buttons are,
+// where even they do not fit). Positions are `area`'s, corners are outer.
 struct Box {
     int left = 0, top = 0, width = 0, height = 0;
 };

@@ -6,6 +6,7 @@ their window's client area, so they do too), and each program is drawn at the sc
 the desktop's where its windows fit, else the largest that fits.
     screens.py COURSE LISTED_QUIZ"""
 
+import multiprocessing
 import os
 import shutil
 import subprocess
@@ -28,7 +29,7 @@ class ScreenError(Exception):
     pass
 
 
-def wait(what, condition, seconds=15):
+def wait(what, condition, seconds=40):
     end = time.time() + seconds
     while time.time() < end:
         got = condition()
@@ -72,7 +73,13 @@ class Program:
         self.seen = set()
 
     def windows(self):
-        return [x11.Window(w) for w in x11.visible_windows(self.proc.pid)]
+        found = []
+        for wid in x11.visible_windows(self.proc.pid):
+            try:
+                found.append(x11.Window(wid))
+            except x11.XError:
+                pass  # gone while it was read: a hidden window gives its native window back
+        return found
 
     def window(self, what):
         """The one window newly shown; checked on the screen."""
@@ -83,12 +90,19 @@ class Program:
         w = wait(f"{self.name}: {what}", shown)
         self.seen.add(w.id)
         self.check(w, what)
+        # Keys go to the window with the focus: a loaded machine gives it late.
+        end = time.time() + 10
+        while time.time() < end and x11.run("xdotool", "getwindowfocus").strip() != str(w.id):
+            time.sleep(0.1)
         return w
 
     @staticmethod
     def settled(w):
         time.sleep(0.1)
-        return x11.Window(w.id).client == w.client
+        try:
+            return x11.Window(w.id).client == w.client
+        except x11.XError:
+            return False
 
     def check(self, w, what):
         sw, sh = self.desktop.size
@@ -157,37 +171,47 @@ def quiz_windows(desktop, quiz, scale):
         p.type("Ivanov")
         time.sleep(0.3)
         x11.keys("Return")
-        p.window("the picture question (TForm46)")
-        # Each question answered with Enter, a press the layer takes once the window can be seen.
-        for n in range(2, QUESTIONS + 1):
+        # Each question stands where the registration window stood, whatever the window manager
+        # did with the one before (it pulls a dialog window that reaches off the screen back on).
+        question = p.window("the picture question (TForm46)")
+        for n in range(2, QUESTIONS + 2):
+            if question.frame != reg.frame:
+                raise ScreenError(f"quiz: question {n - 1} stands at {question.frame}, the registration window "
+                                  f"stood at {reg.frame}\n{question.describe()}")
+            # Answered with Enter, a press the layer takes once the window can be seen.
             time.sleep(0.3)
             x11.keys("Return")
-            if n in (2, QUESTIONS):
-                p.window(f"question {n}")
-        time.sleep(0.3)
-        x11.keys("Return")
-        p.window("the result window")
-        del reg
+            question = p.window(f"question {n}" if n <= QUESTIONS else "the result window")
     finally:
         p.end()
 
 
-def main():
-    course, quiz = sys.argv[1:3]
-    failures = []
-    for width, height, dpi, course_scale, quiz_scale in SCREENS:
-        where = f"{width} x {height} at Xft.dpi {dpi}"
-        work = tempfile.mkdtemp()
+def one_screen(programs, screen):
+    """Runs in a process of its own, with its own display. Returns what failed, or None."""
+    course, quiz = programs
+    width, height, dpi, course_scale, quiz_scale = screen
+    where = f"{width} x {height} at Xft.dpi {dpi}"
+    work = tempfile.mkdtemp()
+    desktop = None
+    try:
         desktop = Desktop(width, height, dpi, work)
-        try:
-            course_windows(desktop, course, course_scale)
-            quiz_windows(desktop, quiz, quiz_scale)
-            print(f"{where}: every window on the screen, course at {course_scale}, quiz at {quiz_scale}")
-        except (ScreenError, x11.XError) as e:
-            failures.append(f"{where}: {e}")
-        finally:
+        course_windows(desktop, course, course_scale)
+        quiz_windows(desktop, quiz, quiz_scale)
+        print(f"{where}: every window on the screen, course at {course_scale}, quiz at {quiz_scale}", flush=True)
+        return None
+    except (ScreenError, x11.XError, subprocess.SubprocessError) as e:
+        return f"{where}: {e}"
+    finally:
+        if desktop is not None:
             desktop.close()
-            shutil.rmtree(work, ignore_errors=True)
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    programs = tuple(sys.argv[1:3])
+    # Two screens at a time: a shared machine, and presses timed as a student's.
+    with multiprocessing.Pool(2) as pool:
+        failures = [f for f in pool.starmap(one_screen, [(programs, s) for s in SCREENS]) if f]
     for f in failures:
         print(f, file=sys.stderr)
     return 1 if failures else 0
