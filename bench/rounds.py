@@ -150,4 +150,4 @@ for p, m in results.items():
         print(f"  {p}: {prog} answer: never shown {med(x['new_us'] for x in a):.0f} us (swap {med(x['ref_new_us'] for x in a):.0f} us), "
               f"shown before {med(x['again_us'] for x in a):.0f} us (swap {med(x['ref_again_us'] for x in a):.0f} us)")
 print(f"  cat of 10,000 files {med(reader['cat'])*1000:.1f} ms, course-results {med(reader['course-results'])*1000:.1f} ms, "
-      f"course-results peak {med(reader['rss']):.1f} MiB ({(med(reader['rss']) * 1024 / 10000):.2f} KiB a file, all told)")
+      f"course-results peak {med(reader['rss']):.1f} MiB over the 10,000 files")

@@ -11,8 +11,6 @@ class FormWidget : public QWidget {
 public:
     explicit FormWidget(Form& form);
     Form& Owner() const { return form_; }
-    // For detail::ReleaseNative alone: drops the native window and the backing store.
-    using QWidget::destroy;
 
 protected:
     bool event(QEvent* event) override;

@@ -16,10 +16,17 @@
 namespace forms::detail {
 namespace {
 
-// A figure of a page, decoded once per process. On a scaled screen the @2x file is taken and
-// resampled smoothly to the screen's scale, so a figure is never stretched pixel by pixel.
-QImage Figure(const QString& path) {
+// The figures decoded, shared by every page that shows them.
+std::map<QString, QImage>& Decoded() {
     static std::map<QString, QImage> decoded;
+    return decoded;
+}
+
+// A figure of a page, decoded once while some page holds it. On a scaled screen the @2x file
+// is taken and resampled smoothly to the screen's scale, so a figure is never stretched pixel
+// by pixel.
+QImage Figure(const QString& path) {
+    std::map<QString, QImage>& decoded = Decoded();
     if (auto hit = decoded.find(path); hit != decoded.end()) return hit->second;
     const QString variant = QString::fromStdString(SharpVariant(path.toStdString()));
     QImage image(variant);
@@ -38,6 +45,15 @@ QImage Figure(const QString& path) {
 }
 
 }  // namespace
+
+void DropUnheldFigures() {
+    // A figure no page holds any more is held by the cache alone.
+    std::erase_if(Decoded(), [](const auto& entry) { return entry.second.isDetached(); });
+}
+
+std::size_t DecodedFigures() {
+    return Decoded().size();
+}
 
 PageBrowser::PageBrowser(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);

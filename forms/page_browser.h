@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextBrowser>
+#include <cstddef>
 
 namespace forms::detail {
 
@@ -15,5 +16,11 @@ public:
     void Message(const QString& html);
     QVariant loadResource(int type, const QUrl& name) override;
 };
+
+// Lets go of the decoded figures that no page shows any more (a closed section's): every
+// figure the course has would otherwise stay decoded to the end.
+void DropUnheldFigures();
+// How many figures are decoded now.
+std::size_t DecodedFigures();
 
 }  // namespace forms::detail

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <QBackingStore>
 #include <QPixmapCache>
 #include <QWidget>
 
@@ -11,8 +12,8 @@
 namespace forms::detail {
 namespace {
 
-// A box or another window that has this one for its parent, still shown: its native window
-// is the transient child of ours, so ours stays until it goes.
+// A box or another window that has this one for its parent, still shown: it may still be
+// drawn over ours, so ours keeps its buffer until it goes.
 bool HasShownWindowAbove(const QWidget& window) {
     for (const QObject* child : window.children()) {
         const auto* w = qobject_cast<const QWidget*>(child);
@@ -21,14 +22,23 @@ bool HasShownWindowAbove(const QWidget& window) {
     return false;
 }
 
+// What a released window's buffer keeps: one pixel.
+constexpr QSize kReleased(1, 1);
+
 }  // namespace
 
+// The buffer is what costs: a window of pixels in the program. The native window itself
+// is a few hundred bytes here and lives in the X server; making it again on every show
+// (QWidget::destroy) would cost a new window, its properties and its mapping by the window
+// manager, 2 to 3 ms of X round trips per answer under openbox, where a hidden window that
+// keeps it is mapped again as it was, frame and place included. So the buffer shrinks to a
+// pixel; Qt's repaint manager, finding it smaller than the window at the next show, makes it
+// whole again and repaints every widget into it.
 void ReleaseNative(FormWidget& window) {
-    if (!window.isWindow() || window.isVisible() || !HoldsNative(window) || HasShownWindowAbove(window))
-        return;
-    // Deletes the QWindow, its platform window and its backing store; the widget tree stays.
-    // The next show() creates them again from what the widgets hold.
-    window.destroy(true, true);
+    if (!window.isWindow() || window.isVisible() || HasShownWindowAbove(window)) return;
+    QBackingStore* store = window.backingStore();
+    if (store == nullptr || store->size() == kReleased) return;
+    store->resize(kReleased);
 }
 
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls) {
@@ -44,15 +54,16 @@ void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control
 
 void KeepMemoryFlat() {
     // The style keeps a picture of every button, frame and box size it has drawn, up to
-    // 10 MB; a program of fixed windows needs the few it shows at a time.
-    // (The allocator is left as it is: a drawing buffer freed on hiding is taken up again by
-    // the next window's, already resident; fresh pages for each would cost an answer more than
-    // all its painting.)
-    QPixmapCache::setCacheLimit(1024);
+    // 10 MB; a program of fixed windows needs the few it shows at a time. A quarter of a
+    // megabyte keeps a window's own pictures (a course window's, 0.7 MB less at the end of
+    // the course), at a few tenths of a millisecond more painting of a window that brings
+    // new sizes.
+    QPixmapCache::setCacheLimit(256);
 }
 
-bool HoldsNative(const QWidget& window) {
-    return window.testAttribute(Qt::WA_WState_Created) && window.windowHandle() != nullptr;
+bool HoldsBuffer(const QWidget& window) {
+    const QBackingStore* store = window.backingStore();
+    return store != nullptr && store->size() != kReleased;
 }
 
 }  // namespace forms::detail

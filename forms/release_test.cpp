@@ -1,5 +1,5 @@
-// A hidden window gives back its native window and drawing buffer and is made again on the
-// next show: nothing a student, a screen reader or a test can see may change on the way.
+// A hidden window gives back its drawing buffer, which is made again on the next show:
+// nothing a student, a screen reader or a test can see may change on the way.
 #include "forms/release.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QWidget>
@@ -15,6 +18,7 @@
 #include <fstream>
 
 #include "forms/form_widget.h"
+#include "forms/page_browser.h"
 #include "forms/testing/testing.h"
 
 namespace forms {
@@ -102,18 +106,27 @@ TEST_P(Release, AReleasedWindowComesBackWithItsPlaceValuesAndFocus) {
     ASSERT_EQ(before.focus, ft::Get<Edit>(page, "Edit2").Widget());
     ASSERT_EQ(before.left, 300);
 
+    // Hidden as the programs hide a window: another one is shown in its place.
     page.Hide();
+    main.Show();
     ft::Settle();
-    EXPECT_FALSE(detail::HoldsNative(*page.Widget())) << "a hidden window keeps its drawing buffer";
+    EXPECT_FALSE(detail::HoldsBuffer(*page.Widget())) << "a hidden window keeps its drawing buffer";
     EXPECT_EQ(page.Left(), 300);
     EXPECT_EQ(ft::Get<Edit>(page, "Edit2").Text(), "кадр");
 
     main.Hide();
     page.Show();
     ft::Settle();
-    EXPECT_TRUE(detail::HoldsNative(*page.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*page.Widget()));
     EXPECT_TRUE(page.TakesInput());
     Seen::Of(page).ExpectSame(before);
+    // What the screen got is the whole window, painted anew.
+    QWidget& widget = *page.Widget();
+    const QImage onScreen =
+        widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen.size(), drawn.size());
+    EXPECT_TRUE(onScreen == drawn) << "the buffer made again does not hold the whole window";
 
     // Released and made again a second time, the same.
     page.Hide();
@@ -141,9 +154,13 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     const auto dir = std::filesystem::temp_directory_path() / ("release_view_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string page = (dir / "1-1.html").string();
+    QImage figure(300, 200, QImage::Format_RGB32);
+    figure.fill(QColor(30, 90, 160));
+    ASSERT_TRUE(figure.save(QString::fromStdString((dir / "img_figure.png").string())));
     {
         std::ofstream html(page);
         html << "<html><head><title>Стеки протоколов</title></head><body>";
+        html << "<p><img src=\"img_figure.png\" width=\"300\" height=\"200\"></p>";
         for (int i = 0; i < 300; ++i) html << "<p>Абзац " << i << ": уровень, кадр, пакет.</p>";
         html << "</body></html>";
     }
@@ -164,8 +181,11 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     const std::string text = view.PlainText();
     const QString name = browser->accessibleName();
 
+    const std::size_t figures = detail::DecodedFigures();
+    EXPECT_GE(figures, 1u);
     theory.Hide();
     EXPECT_TRUE(browser->document()->isEmpty()) << "a hidden page keeps its laid-out text";
+    EXPECT_EQ(detail::DecodedFigures(), figures - 1) << "a hidden page's figure stays decoded";
     theory.Show();
     ft::Settle();
     EXPECT_EQ(browser->verticalScrollBar()->value(), scrolled);
@@ -179,23 +199,24 @@ TEST(ReleaseView, AHiddenPageComesBackScrolledAsItWas) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(ReleaseNative, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
+TEST(ReleaseBuffer, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
     ft::TestServices services;
     Application app(services.Take());
     auto& main = app.CreateForm<Form>("Main");
     main.Show();
+    ft::Settle();
     auto& widget = dynamic_cast<FormWidget&>(*main.Widget());
     detail::ReleaseNative(widget);
-    EXPECT_TRUE(detail::HoldsNative(*main.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*main.Widget()));
 
     QMessageBox box(QMessageBox::Information, "", "Сообщение", QMessageBox::Ok, main.Widget());
     box.show();
     main.Widget()->hide();
     detail::ReleaseNative(widget);
-    EXPECT_TRUE(detail::HoldsNative(*main.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*main.Widget()));
     box.hide();
     detail::ReleaseNative(widget);
-    EXPECT_FALSE(detail::HoldsNative(*main.Widget()));
+    EXPECT_FALSE(detail::HoldsBuffer(*main.Widget()));
 }
 
 }  // namespace
