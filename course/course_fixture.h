@@ -28,9 +28,12 @@ protected:
         app->MainForm()->Show();
     }
 
-    void Register(const std::string& surname = "Иванов", const std::string& group = "ИКТ-21") {
-        ft::Type(*course->registration->Edit1, surname);
-        ft::Type(*course->registration->Edit2, group);
+    // `byInputMethod`: the names come as an input method commits them.
+    void Register(const std::string& surname = "Иванов", const std::string& group = "ИКТ-21",
+                  bool byInputMethod = false) {
+        auto type = byInputMethod ? &ft::TypeByInputMethod : &ft::Type;
+        type(*course->registration->Edit1, surname);
+        type(*course->registration->Edit2, group);
         ft::Click(*course->registration->Button1);
     }
 
@@ -65,13 +68,21 @@ protected:
         return {};
     }
 
-    // Runs a section test from the theory window along the drawn path.
+    // Runs a section test from the theory window along the drawn path; a student who took it
+    // before answers Да to losing the earlier result.
     void RunSection(int section, int variant, int rightAnswers = 5) {
         services.random->values.push_back(variant);
+        if (WouldAsk(section)) services.dialogs->answers.push_back(true);
         ft::Click(*course->menu->FindAs<forms::Button>("Button" + std::to_string(section)));
         auto& theory = *course->theory.at(section);
         ft::Click(*theory.FindAs<forms::Button>("Button4"));
         for (int i = 0; i < 5; ++i) AnswerShown(i < rightAnswers);
+    }
+
+    // Starting the test (0 the final) again would ask first.
+    bool WouldAsk(int test) const {
+        const SectionTest& t = test == 0 ? course->state.FinalTest : course->state.Section(test);
+        return course->unsaved.at(static_cast<std::size_t>(test)) && t.Score > 0;
     }
 
     std::vector<std::string> Visible() const { return app->VisibleForms(); }

@@ -21,6 +21,7 @@ TEST_P(SectionPaths, RightAnswersAlongThePathGiveFiveWrongOnesZero) {
         SCOPED_TRACE(right ? "all right" : "all wrong");
         services.random->values.push_back(c.variant);
         services.clock->now = 46377.5;
+        services.dialogs->answers = {true};  // the second run: Да, the earlier result goes
         ft::Click(*course->menu->FindAs<forms::Button>("Button" + std::to_string(c.section)));
         ft::Click(*course->theory.at(c.section)->FindAs<forms::Button>("Button4"));
         std::vector<std::string> seen;
@@ -57,6 +58,7 @@ TEST_F(CourseRun, StatisticsLabelsShowTheRunSoFar) {
     Register();
     services.random->values = {0};
     ft::Click(*course->menu->Button1);
+    ASSERT_FALSE(WouldAsk(1));
     ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
     struct Step {
         const char* page;
@@ -88,6 +90,7 @@ TEST_F(CourseRun, ASecondRunFindsTheAnswersOfTheFirstStillOnThePages) {
     // Left as the first run set them, the answers count again.
     services.random->values = {0};
     ft::Click(*course->menu->Button1);
+    ASSERT_FALSE(WouldAsk(1));
     ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
     for (const char* p : {"TVopros1_1", "TVopros1_3", "TVopros1_4", "TVopros1_6", "TVopros1_8"})
         ft::Click(*Page(p).Button1);
@@ -115,6 +118,7 @@ TEST_F(CourseRun, FinalTestOfFifteenAfterTheSectionsAndAgainFromOne) {
     EXPECT_EQ(course->menu->Label6->Caption(), "Результат:15");
     EXPECT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
 
+    services.dialogs->answers = {true};
     ft::Click(*course->menu->Button5);
     EXPECT_EQ(Page("TVopros1_11").NumberLabel->Caption(), "Номер вопроса:  1");
     EXPECT_EQ(Page("TVopros1_11").CorrectLabel->Caption(), "Верных ответов:  0");
@@ -126,7 +130,7 @@ TEST_F(CourseRun, APassingStudentWritesTheFileAndSeesTheSummary) {
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
 
-    Register("Сидорова", "ТКС-31");
+    Register("Сидорова", "ТКС-31", true);
     for (int s = 1; s <= 4; ++s) RunSection(s, 0, 5);
     ft::Click(*course->menu->Button5);
     for (int i = 0; i < 15; ++i) AnswerShown(i < 10);
@@ -157,6 +161,7 @@ TEST_F(CourseRun, EnterAnswersFromATickedBoxOrFromTheEdit) {
     Register();
     services.random->values = {0};
     ft::Click(*course->menu->Button1);
+    ASSERT_FALSE(WouldAsk(1));
     ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
     QuestionPage& first = Page("TVopros1_1");
     ft::Tick(*first.OptionBoxes[2]);
@@ -178,6 +183,7 @@ TEST_F(CourseRun, ABurstOfPressesOnAPageMovesExactlyOnePageOn) {
     Register();
     services.random->values = {0};
     ft::Click(*course->menu->Button1);
+    ASSERT_FALSE(WouldAsk(1));
     ft::Click(*course->theory.at(1)->FindAs<forms::Button>("Button4"));
     std::vector<std::string> seen;
     for (int answered = 0; answered < 5; ++answered) {

@@ -11,13 +11,31 @@
 
 #include "forms/control_util.h"
 #include "forms/form.h"
-#include "forms/input_gate.h"
 #include "forms/lazy_icon.h"
 #include "forms/platform.h"
 #include "forms/release.h"
 
 namespace forms {
 namespace {
+
+// The rule of the Application that lives now (one at a time): it sees every event first,
+// before any filter of Qt's own (the accessibility bridge installs one and holds keys in it).
+PressRule* liveRule = nullptr;
+
+class QtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        PressRule* rule = liveRule;
+        if (rule != nullptr && !rule->Admits(receiver, event)) {
+            event->accept();  // taken: no shortcut and no other window acts on it either
+            return true;
+        }
+        const bool done = QApplication::notify(receiver, event);
+        if (rule != nullptr && rule == liveRule) rule->Delivered(receiver, event);
+        return done;
+    }
+};
 
 // Qt needs argc/argv; the programs read no arguments, so Qt is given only a name.
 int qtArgc = 1;
@@ -41,12 +59,13 @@ void EnsureQt(const Identity& identity) {
     if (!identity.name.empty()) qtName[identity.name.copy(qtName, sizeof qtName - 1)] = '\0';
     // Qt looks into the runtime folder while it starts, and warns when none is named.
     ProvideRuntimeFolder();
-    detail::StartQtFitting(qtArgc, qtArgv, identity.design);
+    detail::StartQtFitting(qtArgc, qtArgv, identity.design, [](int& argc, char** argv) -> QApplication* {
+        return new QtApplication(argc, argv);
+    });
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt puts the display name, or else the program's name, in a title bar whose title is
     // empty; the windows and boxes with an empty title must show nothing there.
     QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
-    InstallInputGate();
     detail::KeepMemoryFlat();
     if (!identity.name.empty()) {
         QApplication::setApplicationName(QString::fromStdString(identity.name));
@@ -84,9 +103,12 @@ QString Face(const std::string& name) {
 
 Application::Application(Services services, const Identity& identity) : services_(std::move(services)) {
     EnsureQt(identity);
+    rule_ = std::make_unique<PressRule>(*this);
+    liveRule = rule_.get();
 }
 
 Application::~Application() {
+    if (liveRule == rule_.get()) liveRule = nullptr;
     active_ = nullptr;
     // Later windows may refer to earlier ones while they go.
     while (!forms_.empty()) forms_.pop_back();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/press_rule.h"
 #include "forms/screen_fit.h"
 #include "forms/services.h"
 
@@ -77,6 +78,7 @@ private:
 
     Services services_;
     std::vector<std::unique_ptr<Form>> forms_;
+    std::unique_ptr<PressRule> rule_;
     Form* active_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;

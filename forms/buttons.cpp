@@ -1,30 +1,14 @@
 #include <QCheckBox>
-#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "forms/control_util.h"
 #include "forms/controls.h"
+#include "forms/press_rule.h"
 
 namespace forms {
 
 using namespace detail;
-namespace {
-
-// The second click of a double click is no second press: the next window opens where
-// the last one stood, and that click would answer it untouched.
-class SingleClicks : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-}  // namespace
 
 // --- Button ----------------------------------------------------------------
 
@@ -32,11 +16,9 @@ Button::Button(Form& owner, QWidget* parent, std::string name)
     : Control(owner, std::move(name)), button_(new QPushButton(parent)) {
     Init(button_);
     button_->resize(75, 25);
-    // Enter goes to the window, which presses this button when it has the focus and
-    // leaves out the repeats of a held key.
+    // Enter goes to the window, which presses this button when it has the focus.
     button_->setAutoDefault(false);
-    button_->installEventFilter(new SingleClicks(button_));
-    QObject::connect(button_, &QPushButton::clicked, [this] { Fire(OnClick); });
+    QObject::connect(button_, &QPushButton::clicked, [this] { RunPress(Owner(), OnClick); });
 }
 
 void Button::SetCaption(const std::string& caption) {

@@ -64,13 +64,6 @@ void Control::Realize() const {
     const_cast<Control*>(this)->Fit();
 }
 
-void Control::Fire(const std::function<void()>& handler) {
-    // A press that reaches a hidden or disabled window (a click queued behind the one that
-    // hid it, an accessibility action) must not answer it again.
-    if (!handler || !owner_.TakesInput()) return;
-    owner_.App().Guard(handler);
-}
-
 int Control::Left() const {
     return widget_->x();
 }

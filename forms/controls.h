@@ -80,8 +80,6 @@ protected:
     void Init(QWidget* widget, bool autoHeight = false);
     // The fitting itself.
     virtual void Fit();
-    // Runs a handler through the window's application, catching what escapes.
-    void Fire(const std::function<void()>& handler);
 
 private:
     Form& owner_;

@@ -14,9 +14,9 @@
 #include "forms/control_util.h"
 #include "forms/controls.h"
 #include "forms/form_widget.h"
-#include "forms/input_gate.h"
 #include "forms/release.h"
 #include "forms/screen_fit.h"
+#include "forms/x11.h"
 
 namespace forms {
 namespace {
@@ -56,8 +56,6 @@ void FormWidget::moveEvent(QMoveEvent* event) {
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A held key repeats: each repeat would answer the page that the last one opened.
-        if (event->isAutoRepeat()) return;
         // Enter presses the button that has the focus, or else the window's default button.
         Button* target = nullptr;
         for (const auto& c : form_.Controls()) {
@@ -126,6 +124,7 @@ void Form::Show() {
         }
         Place();
         widget_->show();
+        ApplyFunctions();
     }
     widget_->raise();
     widget_->activateWindow();
@@ -143,7 +142,6 @@ void Form::Hide() {
     if (shown) {
         left_ = Left();
         top_ = Top();
-        NoteWindowHidden();
     }
     widget_->hide();
     if (shown) detail::ReleaseHidden(*widget_, controls_);
@@ -374,7 +372,22 @@ void Form::ApplyFlags() {
     }
     const bool visible = widget_->isVisible();
     widget_->setWindowFlags(flags);
-    if (visible) widget_->show();
+    if (visible) {
+        widget_->show();
+        ApplyFunctions();
+    }
+}
+
+void Form::ApplyFunctions() {
+    // Qt asks the window manager for every function of a window without title bar buttons
+    // (openbox then draws minimise, maximise and close): what the window has is said here.
+    WindowFunctions f;
+    f.move = movable_;
+    f.resize = border_ == BorderStyle::Sizeable;
+    f.close = f.menu = systemMenu_;
+    f.minimize = systemMenu_ && border_ != BorderStyle::Dialog;
+    f.maximize = systemMenu_ && border_ == BorderStyle::Sizeable;
+    SetWindowFunctions(widget_->windowHandle(), f);
 }
 
 QWidget* Form::ParentFor(Control* parent) const {

@@ -121,6 +121,7 @@ private:
     QWidget* ParentFor(Control* parent) const;
     void Keep(std::unique_ptr<Control> control);
     void ApplyFlags();
+    void ApplyFunctions();
     void ApplyGeometry();
     void LearnFrame() const;
     // Puts the window's outer corner at Corner().

@@ -14,9 +14,9 @@
 #include <functional>
 #include <iterator>
 
-#include "forms/input_gate.h"
 #include "forms/lazy_icon.h"
 #include "forms/picture.h"
+#include "forms/press_rule.h"
 #include "forms/runtime.h"
 #include "forms/testing/testing.h"
 
@@ -97,22 +97,22 @@ TEST_F(FormsTest, ExceptionInHandlerShowsErrorBoxAndProgramGoesOn) {
     EXPECT_EQ(form.clicks, 2);
 }
 
-TEST_F(FormsTest, TheSecondClickOfADoubleClickIsNoPress) {
+// Qt reports the second press of two quick clicks as a double click: on a window the student
+// sees, it is a press like any other.
+TEST_F(FormsTest, BothClicksOfADoubleClickOnAVisibleWindowArePresses) {
     auto& form = app->CreateForm<ButtonForm>("Main");
     form.Show();
     ft::DoubleClick(ft::Get<Button>(form, "Button1"));
-    EXPECT_EQ(form.clicks, 1);
+    EXPECT_EQ(form.clicks, 2);
 }
 
-TEST_F(FormsTest, EnterPressesTheFocusedOrTheDefaultButtonButNotItsRepeats) {
+TEST_F(FormsTest, EnterPressesTheFocusedOrTheDefaultButton) {
     auto& form = app->CreateForm<ButtonForm>("Main");
     auto& other = form.Add<Button>("Button2");
     int otherClicks = 0;
     other.OnClick = [&] { ++otherClicks; };
     form.Show();
     ft::PressEnter(form, &ft::Get<Edit>(form, "Edit1"));
-    EXPECT_EQ(form.clicks, 1);
-    ft::PressEnter(form, &ft::Get<Edit>(form, "Edit1"), true);
     EXPECT_EQ(form.clicks, 1);
     ft::PressEnter(form, &other);
     EXPECT_EQ(otherClicks, 1);
@@ -175,34 +175,106 @@ TEST_F(FormsTest, AHiddenOrDisabledWindowTakesNoKeyClickOrAction) {
     EXPECT_FALSE(box.Checked());
 }
 
-// Under a window system, presses typed before the next page could be seen land on that page
-// once it has the focus; they were aimed at the page they answered, and are dropped.
-TEST_F(FormsTest, PressesTypedBeforeTheNextWindowAppearedDoNotAnswerIt) {
-    ResetInputGate();
-    auto& main = app->CreateForm<ButtonForm>("Main");
-    auto& first = app->CreateForm<ButtonForm>("First");
-    auto& next = app->CreateForm<ButtonForm>("Next");
-    ft::Get<Button>(first, "Button1").OnClick = [&] {
-        ++first.clicks;
-        first.Hide();
-        next.Show();
-    };
-    main.Show();
-    first.Show();
-    auto enter = [](Form& f, quint64 at) {
-        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+// Events as the window system stamps them, in milliseconds of its clock.
+void KeyAt(QWidget* to, QEvent::Type type, int key, quint64 at, bool repeat = false,
+           const QString& text = {}) {
+    QKeyEvent e(type, key, Qt::NoModifier, text, repeat);
+    e.setTimestamp(at);
+    QApplication::sendEvent(to, &e);
+}
+void ClickAt(QWidget* to, quint64 at) {
+    const QPointF p(to->width() / 2.0, to->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, p, to->mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         e.setTimestamp(at);
-        QApplication::sendEvent(f.Widget(), &e);
-    };
-    enter(first, 10000);
+        QApplication::sendEvent(to, &e);
+    }
+}
+
+// Two pages: Enter on the first answers it and shows the second in its place.
+class PressRuleTest : public FormsTest {
+protected:
+    void SetUp() override {
+        main.Show();
+        ft::Get<Button>(first, "Button1").OnClick = [&] {
+            ++first.clicks;
+            first.Hide();
+            next.Show();
+        };
+        first.Show();
+        KeyAt(first.Widget(), QEvent::KeyPress, Qt::Key_Return, 10000);
+        ASSERT_EQ(first.clicks, 1);
+        ASSERT_TRUE(next.Visible());
+    }
+    ButtonForm& main = app->CreateForm<ButtonForm>("Main");
+    ButtonForm& first = app->CreateForm<ButtonForm>("First");
+    ButtonForm& next = app->CreateForm<ButtonForm>("Next");
+};
+
+// A press counts if and only if it was made after its window appeared: a storm queued before
+// is dropped whole, and every press made after counts, however soon and however fast.
+TEST_F(PressRuleTest, PressesMadeBeforeTheWindowAppearedAreDroppedAndEveryOneAfterCounts) {
+    QWidget* button = ft::Get<Button>(next, "Button1").Widget();
+    for (int i = 0; i < 300; ++i) {
+        KeyAt(next.Widget(), QEvent::KeyPress, Qt::Key_Return, 10000 - static_cast<quint64>(i % 3));
+        ClickAt(button, 10000 - static_cast<quint64>(i % 5));
+    }
+    EXPECT_EQ(next.clicks, 0) << "made before the window appeared";
+    KeyAt(next.Widget(), QEvent::KeyPress, Qt::Key_Return, 10001);
+    EXPECT_EQ(next.clicks, 1) << "one millisecond after";
+    ClickAt(button, 10002);
+    KeyAt(next.Widget(), QEvent::KeyPress, Qt::Key_Return, 10003);
+    EXPECT_EQ(next.clicks, 3) << "presses a millisecond apart";
+    for (quint64 at = 10300; at < 13000; at += 300)
+        KeyAt(next.Widget(), QEvent::KeyPress, Qt::Key_Return, at);
+    EXPECT_EQ(next.clicks, 12) << "a student's pace";
+    // And back: the first page, shown again, is judged from its new showing.
+    next.Hide();
+    first.Show();
+    KeyAt(first.Widget(), QEvent::KeyPress, Qt::Key_Return, 12700);
     EXPECT_EQ(first.clicks, 1);
-    ASSERT_TRUE(next.Visible());
-    // A storm of presses stays one press until it pauses.
-    for (quint64 at = 10000; at < 10000 + 3 * kSettleMs; at += kSettleMs / 2) enter(next, at);
+    KeyAt(first.Widget(), QEvent::KeyPress, Qt::Key_Return, 12701);
+    EXPECT_EQ(first.clicks, 2);
+}
+
+// The repeats of a held key are that one press: they go on where the key went down (typing),
+// not on a window that appeared while it was held.
+TEST_F(PressRuleTest, AHeldKeyIsOnePressMadeWhenItWentDown) {
+    for (quint64 at = 10500; at < 11000; at += 33)
+        KeyAt(next.Widget(), QEvent::KeyPress, Qt::Key_Return, at, true);
     EXPECT_EQ(next.clicks, 0);
-    enter(next, 10000 + 3 * kSettleMs + kSettleMs);
-    EXPECT_EQ(next.clicks, 1) << "a press after the pause is the student's answer";
-    ResetInputGate();
+    KeyAt(next.Widget(), QEvent::KeyRelease, Qt::Key_Return, 11000);
+
+    QWidget* edit = ft::Get<Edit>(next, "Edit1").Widget();
+    edit->setFocus();
+    KeyAt(edit, QEvent::KeyPress, Qt::Key_A, 11100, false, "a");
+    KeyAt(edit, QEvent::KeyPress, Qt::Key_A, 11600, true, "a");
+    KeyAt(edit, QEvent::KeyPress, Qt::Key_A, 11633, true, "a");
+    KeyAt(edit, QEvent::KeyRelease, Qt::Key_A, 11650, false, "a");
+    KeyAt(edit, QEvent::KeyPress, Qt::Key_A, 11700, true, "a");  // a repeat of no press
+    EXPECT_EQ(ft::Get<Edit>(next, "Edit1").Text(), "aaa");
+}
+
+TEST(PressRuleTime, ServerTimeWrapsAndTheSameMillisecondIsAfterOnlyOnTheServersClock) {
+    EXPECT_TRUE(PressRule::MadeAfter(10001, 10000, true));
+    EXPECT_FALSE(PressRule::MadeAfter(10000, 10000, true));
+    EXPECT_TRUE(PressRule::MadeAfter(10000, 10000, false));
+    EXPECT_FALSE(PressRule::MadeAfter(9999, 10000, false));
+    EXPECT_TRUE(PressRule::MadeAfter(5, 0xFFFFFFF0u, false)) << "past the wrap";
+    EXPECT_FALSE(PressRule::MadeAfter(0xFFFFFFF0u, 5, false));
+}
+
+// An input method hands over text, not keys; it reaches a box only on a window that takes input.
+TEST_F(FormsTest, InputMethodTextReachesOnlyAWindowThatTakesInput) {
+    auto& form = app->CreateForm<ButtonForm>("Main");
+    auto& edit = ft::Get<Edit>(form, "Edit1");
+    form.Show();
+    ft::TypeByInputMethod(edit, "Ёлкин");
+    EXPECT_EQ(edit.Text(), "Ёлкин");
+    form.Hide();
+    ft::TypeByInputMethod(edit, "ов");
+    EXPECT_EQ(edit.Text(), "Ёлкин");
 }
 
 TEST_F(FormsTest, ClosingTheMainWindowEndsTheProgramOthersOnlyHide) {

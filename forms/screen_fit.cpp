@@ -48,8 +48,8 @@ Box KeepOnScreen(Box window, Box buttons, Box area) {
 
 namespace detail {
 
-void StartQtFitting(int& argc, char** argv, Extent design) {
-    auto* app = new QApplication(argc, argv);
+void StartQtFitting(int& argc, char** argv, Extent design, QApplication* (*make)(int&, char**)) {
+    auto* app = make(argc, argv);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (design.width <= 0 || design.height <= 0 || screen == nullptr) return;
     const double desktop = screen->devicePixelRatio();
@@ -66,7 +66,7 @@ void StartQtFitting(int& argc, char** argv, Extent design) {
     const double factor = (before.isEmpty() ? 1.0 : before.toDouble()) * scale / desktop;
     delete app;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 12));
-    new QApplication(argc, argv);
+    make(argc, argv);
     // What the program opens for the student (the slide show) keeps the desktop's scale.
     if (before.isEmpty())
         qunsetenv("QT_SCALE_FACTOR");

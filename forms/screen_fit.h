@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QApplication;
+
 namespace forms {
 
 // A width and height in pixels.
@@ -29,8 +31,9 @@ struct Box {
 Box KeepOnScreen(Box window, Box buttons, Box area);
 
 namespace detail {
-// Starts Qt's application object, at the scale that fits `design` on the primary screen.
-void StartQtFitting(int& argc, char** argv, Extent design);
+// Starts Qt's application object, made by `make`, at the scale that fits `design` on the
+// primary screen.
+void StartQtFitting(int& argc, char** argv, Extent design, QApplication* (*make)(int&, char**));
 // True when the program's windows do not fit the screen even at 1.0: they are then
 // placed by KeepOnScreen.
 bool Cramped();

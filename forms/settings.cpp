@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace forms {
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -45,11 +48,25 @@ ResultsFolder ReadResultsFolder(const std::function<const char*(const char*)>& g
         return folder;
     }
     std::string line;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
+        // Editors on other systems may begin a UTF-8 file with a byte-order mark.
+        if (number == 1 && line.rfind(kByteOrderMark, 0) == 0) line.erase(0, kByteOrderMark.size());
         const std::string text = Trim(line);
         if (text.empty() || text.front() == '#' || text.front() == ';') continue;
         const auto eq = text.find('=');
-        if (eq == std::string::npos || Trim(text.substr(0, eq)) != "results_dir") continue;
+        const std::string key = eq == std::string::npos ? std::string() : Trim(text.substr(0, eq));
+        // A line the programs do not understand would silently drop what it was meant to set.
+        const std::string where =
+            "В файле настроек «" + configFile + "», строка " + std::to_string(number) + ": ";
+        if (key.empty()) {
+            folder.mistake = where + "«" + text + "» — не строка вида имя=значение.";
+        } else if (key != "results_dir") {
+            folder.mistake = where + "неизвестный параметр «" + key + "» (известен только results_dir).";
+        }
+        if (!folder.mistake.empty()) {
+            folder.path.clear();
+            return folder;
+        }
         // The last one wins, as in most such files.
         folder.path = Absolute(Trim(text.substr(eq + 1)));
     }

@@ -14,9 +14,13 @@ struct ResultsFolder {
     std::string source;
     // Non-empty when the config file exists but cannot be read: the setting is unknown.
     std::string error;
+    // Non-empty when the config file holds a line that is not a known key=value: the file,
+    // the line and what stands there, in Russian. A program does not start with it.
+    std::string mistake;
 };
 
 // KVELT_RESULTS_DIR if set and not empty, else results_dir= in the config file, else nothing.
+// The file holds lines `results_dir=value`, blank lines and notes starting with # or ;.
 // A relative path is taken from the current folder at the time of the call.
 ResultsFolder ReadResultsFolder(const std::function<const char*(const char*)>& getenv,
                                 const std::string& configFile);

@@ -16,6 +16,7 @@
 #include "forms/controls.h"
 #include "forms/page_browser.h"
 #include "forms/picture.h"
+#include "forms/press_rule.h"
 
 namespace forms {
 
@@ -57,7 +58,7 @@ void Image::SetPicture(std::shared_ptr<const Picture> picture) {
 }
 
 void Image::Click() {
-    Fire(OnClick);
+    RunPress(Owner(), OnClick);
 }
 
 // --- WebView ---------------------------------------------------------------

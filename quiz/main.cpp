@@ -13,6 +13,7 @@ int main() {
     // Read before leaving the folder the quiz was started from: a relative setting is taken from it.
     const forms::ResultsFolder setting = forms::ReadResultsFolder();
     forms::Application app(forms::Services::Real(), quiz::QuizIdentity());
+    if (!quiz::SettingsUnderstood(app, setting)) return 1;
     std::optional<records::AccountFolder> account;
     if (!quiz::OpenResultsFolder(app, setting, account)) return 1;
     quiz::EnterProgramFolder();

@@ -20,7 +20,7 @@ TEST_F(QuizRun, ThirtyQuestionsFromRegistrationToTheGrade) {
         services.random->values.push_back(index);
         if (i > 0) services.random->values.push_back(index);
     }
-    Register("ТС-41", "Иванова");
+    Register("ТС-41", "Иванова", true);  // as an input method commits them
     ASSERT_FALSE(Registration().Visible());
 
     std::set<std::string> seen;

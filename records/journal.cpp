@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "records/clock.h"
@@ -356,18 +357,12 @@ ParsedJournal ParseJournal(const std::string& text) {
         return out;
     }
     const std::size_t columns = f.size();
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const int number = static_cast<int>(n + 1);
-        const std::string& line = lines[n];
-        if (line.empty()) continue;
-        auto refuse = [&](const std::string& reason) { out.refusals.push_back({number, reason}); };
-        if (!SplitRecord(line, f, why)) {
-            refuse(why);
-            continue;
-        }
+    // One line as an attempt, or nothing and why not.
+    auto take = [&](const std::string& line, std::string& reason) -> std::optional<Attempt> {
+        if (!SplitRecord(line, f, reason)) return std::nullopt;
         if (f.size() != columns) {
-            refuse("полей " + std::to_string(f.size()) + " вместо " + std::to_string(columns));
-            continue;
+            reason = "полей " + std::to_string(f.size()) + " вместо " + std::to_string(columns);
+            return std::nullopt;
         }
         for (std::string& field : f) field = Unprotect(field);
         auto get = [&](Column c) { return at[c] < 0 ? std::string() : f[static_cast<std::size_t>(at[c])]; };
@@ -376,37 +371,53 @@ ParsedJournal ParseJournal(const std::string& text) {
         a.group = get(kGroup), a.grade = get(kGrade);
         // The quiz's earlier journal: one test of thirty questions.
         a.test = at[kTest] < 0 ? kQuizTest : get(kTest);
-        if (!ParseCount(get(kRight), a.right)) {
-            refuse("число верных ответов «" + get(kRight) + "» не число");
+        if (!ParseCount(get(kRight), a.right))
+            reason = "число верных ответов «" + get(kRight) + "» не число";
+        else if (at[kTotal] >= 0 && !ParseCount(get(kTotal), a.total))
+            reason = "число вопросов «" + get(kTotal) + "» не число";
+        else if (at[kDuration] >= 0 && !ParseDuration(get(kDuration), a.duration))
+            reason = "длительность «" + get(kDuration) + "» не вида Ч:ММ:СС";
+        else if (!ParseAnswers(get(kAnswers), a.answers))
+            reason = "ответы не вида ОКНО:+:ОТВЕТ;…";
+        else if (!DateOk(a.date) || !IsoTimeOk(a.time))
+            reason = "дата или время не вида ГГГГ-ММ-ДД ЧЧ:ММ:СС";
+        if (!reason.empty()) return std::nullopt;
+        if (at[kTotal] < 0) a.total = 30;
+        if (a.right > a.total || a.total == 0)
+            reason = "верных ответов " + std::to_string(a.right) + " из " + std::to_string(a.total);
+        else if (!a.grade.empty() && (a.grade.size() != 1 || a.grade[0] < '2' || a.grade[0] > '5'))
+            reason = "оценка «" + a.grade + "» не от 2 до 5";
+        if (!reason.empty()) return std::nullopt;
+        return a;
+    };
+    // Where a line glued to a half line may begin: its date and time, the first two columns.
+    auto lineStart = [&](const std::string& line, std::size_t p) {
+        return at[kDate] == 0 && at[kTime] == 1 && p + 20 <= line.size() && line[p + 10] == ',' &&
+               line[p + 19] == ',' && IsoDateOk(line.substr(p, 10)) && IsoTimeOk(line.substr(p + 11, 8));
+    };
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const int number = static_cast<int>(n + 1);
+        const std::string& line = lines[n];
+        if (line.empty()) continue;
+        std::string reason;
+        if (std::optional<Attempt> a = take(line, reason)) {
+            out.attempts.push_back(std::move(*a));
             continue;
         }
-        if (at[kTotal] < 0)
-            a.total = 30;
-        else if (!ParseCount(get(kTotal), a.total)) {
-            refuse("число вопросов «" + get(kTotal) + "» не число");
+        // A half line that an interrupted writer left, with the next line glued to it: the half
+        // line is refused, the next kept when it stands whole from its own date and time on.
+        std::optional<Attempt> glued;
+        for (std::size_t p = 1; p < line.size() && !glued; ++p) {
+            std::string ignored;
+            if (lineStart(line, p)) glued = take(line.substr(p), ignored);
+        }
+        if (!glued) {
+            out.refusals.push_back({number, reason});
             continue;
         }
-        if (at[kDuration] >= 0 && !ParseDuration(get(kDuration), a.duration)) {
-            refuse("длительность «" + get(kDuration) + "» не вида Ч:ММ:СС");
-            continue;
-        }
-        if (!ParseAnswers(get(kAnswers), a.answers)) {
-            refuse("ответы не вида ОКНО:+:ОТВЕТ;…");
-            continue;
-        }
-        if (!DateOk(a.date) || !IsoTimeOk(a.time)) {
-            refuse("дата или время не вида ГГГГ-ММ-ДД ЧЧ:ММ:СС");
-            continue;
-        }
-        if (a.right > a.total || a.total == 0) {
-            refuse("верных ответов " + std::to_string(a.right) + " из " + std::to_string(a.total));
-            continue;
-        }
-        if (!a.grade.empty() && (a.grade.size() != 1 || a.grade[0] < '2' || a.grade[0] > '5')) {
-            refuse("оценка «" + a.grade + "» не от 2 до 5");
-            continue;
-        }
-        out.attempts.push_back(std::move(a));
+        out.refusals.push_back(
+            {number, "недописанная строка, к которой приклеена следующая (" + reason + ")"});
+        out.attempts.push_back(std::move(*glued));
     }
     return out;
 }

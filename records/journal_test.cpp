@@ -88,7 +88,7 @@ TEST(ParseJournal, ADamagedLineCostsThatLineAlone) {
     const Case cases[] = {
         {"a lone quote", "2026-12-21,12:00:00,ivanova,\"Иванова,ТС-41,Тест OSI,27,30,0:07:35,5,\r\n",
          "кавычка не закрыта"},
-        {"a half line glued to the next", half + good, "полей"},
+        {"a half line glued to the next", half + good, "недописанная строка"},
         {"a quote inside a field", "2026-12-21,12:00:00,iv\"anova,И,Т,Тест OSI,27,30,0:07:35,5,\r\n",
          "кавычка посреди"},
         {"more right than asked", "2026-12-21,12:00:00,i,И,Т,Тест OSI,31,30,0:07:35,5,\r\n", "31 из 30"},
@@ -103,7 +103,9 @@ TEST(ParseJournal, ADamagedLineCostsThatLineAlone) {
         SCOPED_TRACE(c.what);
         const ParsedJournal j = ParseJournal(kJournalHeader + good + c.line + good);
         EXPECT_EQ(j.fault, "");
-        EXPECT_EQ(j.attempts.size(), 2u) << "the lines around it are kept";
+        // The lines around it are kept, and a whole line glued to a half one too.
+        const bool glued = c.line.size() > good.size() && c.line.ends_with(good);
+        EXPECT_EQ(j.attempts.size(), glued ? 3u : 2u);
         ASSERT_EQ(j.refusals.size(), 1u);
         EXPECT_EQ(j.refusals[0].line, 3);
         EXPECT_NE(j.refusals[0].reason.find(c.reason), std::string::npos) << j.refusals[0].reason;

@@ -32,7 +32,8 @@ std::string ResultsNameFault(const std::string& surname, const std::string& grou
                "(табуляцию, перевод строки): из них составляется имя файла результатов.";
     if (name.size() > kMaxFileName)
         return "Фамилия и группа вместе слишком длинные: из них составляется имя файла результатов, а оно "
-               "не может быть длиннее 255 байт (русская буква занимает 2 байта). Сократите их.";
+               "не может быть длиннее " +
+               std::to_string(kMaxFileName) + " байт (русская буква занимает 2 байта). Сократите их.";
     return {};
 }
 
@@ -43,7 +44,8 @@ std::string NameRefusal(const std::string& surname, const std::string& group) {
     const std::string name = ResultsFileNameOf(surname, group);
     if (std::any_of(name.begin(), name.end(), Refused))
         return "в фамилии или группе есть символ / \\ : * ? \" < > | или управляющий";
-    if (name.size() > kMaxFileName) return "фамилия и группа вместе длиннее 255 байт";
+    if (name.size() > kMaxFileName)
+        return "фамилия и группа вместе длиннее " + std::to_string(kMaxFileName) + " байт";
     return {};
 }
 

@@ -31,7 +31,8 @@ private:
 std::string WriteFailureReason(int error);
 
 // The name of the temporary file a save of `path` writes first, with "XXXXXX" where the
-// random part goes; always a valid name (at most 255 bytes) in the folder of `path`.
+// random part goes; always a valid name (at most kMaxFileName bytes, records/names.h) in the folder of
+// `path`.
 std::string TemporaryNamePattern(const std::string& path);
 
 }  // namespace records

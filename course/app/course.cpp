@@ -1,5 +1,6 @@
 #include "course/app/course.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "course/menu/main_menu.h"
@@ -14,6 +15,19 @@
 namespace course {
 
 Course::Course(forms::Application& application) : app(application) {}
+
+bool Course::ResultsUnsaved() const {
+    return std::find(unsaved.begin(), unsaved.end(), true) != unsaved.end();
+}
+
+bool Course::MayRestart(int test) {
+    const SectionTest& t = test == 0 ? state.FinalTest : state.Section(test);
+    if (!unsaved.at(static_cast<std::size_t>(test)) || t.Score <= 0) return true;
+    const int questions = test == 0 ? kFinalQuestions : kSectionQuestions;
+    return app.dialogs().Ask("Тест уже пройден (" + std::to_string(t.Score) + " из " +
+                             std::to_string(questions) +
+                             "). Пройти заново? Прежний результат будет потерян.");
+}
 
 QuestionPage& Course::Page(const std::string& name) const {
     for (QuestionPage* p : pages)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,9 +26,13 @@ public:
 
     forms::Application& app;
     CourseState state;
-    // A test has ended since the results file was last written (or at all, before that):
-    // ending the program now would lose it.
-    bool resultsUnsaved = false;
+    // For each test (0 the final, 1 to 4 the sections): its last run ended after the results
+    // file was last written, so ending the program or starting it again would lose it.
+    std::array<bool, 5> unsaved{};
+    bool ResultsUnsaved() const;
+    // Before the test (as in `unsaved`) starts again: when that would lose a result earned
+    // and not yet written, asks the student. True to go on.
+    bool MayRestart(int test);
     // The account's folder in the administrator's results folder, where every finished test
     // goes into the course's journal; none without a results folder.
     std::optional<records::AccountFolder> account;
@@ -44,7 +49,8 @@ public:
     static void Go(forms::Form& from, forms::Form& to);
 };
 
-// Creates every window hidden, in the order the course has always used.
+// Creates every window hidden. The order is the main window first, then the windows in the
+// order the student meets them section by section; tests and the accessibility walk rely on it.
 void CreateWindows(Course& course);
 
 // The common setup of every window the student sees: left 10, top 10, 900 x 700, pale green.

@@ -28,6 +28,21 @@ struct CourseState {
     double SaveTime = 0;
 
     SectionTest& Section(int number) { return Sections.at(static_cast<std::size_t>(number - 1)); }
+    const SectionTest& Section(int number) const { return Sections.at(static_cast<std::size_t>(number - 1)); }
 };
+
+inline constexpr int kSectionQuestions = 5;
+inline constexpr int kFinalQuestions = 15;
+inline constexpr int kSectionPassMark = 3;
+inline constexpr int kFinalPassMark = 9;
+
+// The one rule of passing: every section test with at least kSectionPassMark opens the final
+// test; with the final test at kFinalPassMark as well, the results file may be written.
+enum class Gate { FinalTest, ResultsFile };
+inline bool Opens(Gate gate, const CourseState& state) {
+    for (const SectionTest& s : state.Sections)
+        if (s.Score < kSectionPassMark) return false;
+    return gate == Gate::FinalTest || state.FinalTest.Score >= kFinalPassMark;
+}
 
 }  // namespace course

@@ -20,6 +20,10 @@ forms::Identity CourseIdentity() {
 
 bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
                         std::optional<records::AccountFolder>* account) {
+    if (!setting.mistake.empty()) {
+        app.dialogs().Error("Курс не запущен.\n\n" + setting.mistake + "\n\nОбратитесь к администратору.");
+        return false;
+    }
     const std::string refused = "Курс не запущен: результаты было бы некуда записать.\n\n";
     if (!setting.error.empty()) {
         app.dialogs().Error(refused + setting.error + "\n\nОбратитесь к администратору.");

@@ -16,7 +16,7 @@ forms::Identity CourseIdentity();
 // 0640), given in `account` for the journal; else the folder the course was started from. A
 // folder that could not take the file, or that another account holds, is reported in a box
 // that names it, and false is returned: the course must not start, or a student would take it
-// all and be unable to save it.
+// all and be unable to save it. So does a config file with a line the course does not know.
 bool EnterResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,
                         std::optional<records::AccountFolder>* account = nullptr);
 

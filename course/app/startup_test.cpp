@@ -37,7 +37,7 @@ protected:
 TEST_F(ResultsFolderAtStart, TheAccountsFolderInTheSetFolderBecomesTheCurrentOne) {
     const mode_t old = umask(0);
     std::optional<records::AccountFolder> account;
-    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", ""}, &account));
+    EXPECT_TRUE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}, &account));
     const mode_t mask = umask(old);
     const std::string login = records::LoginOf(geteuid());
     EXPECT_EQ(fs::current_path(), dir / login);
@@ -52,7 +52,7 @@ TEST_F(ResultsFolderAtStart, AFolderAnotherAccountHoldsIsNamedWithItsOwnerAndNot
     const std::string login = records::LoginOf(geteuid());
     fs::create_directories(dir / login);
     ASSERT_EQ(chown((dir / login).c_str(), 65534, 65534), 0);
-    EXPECT_FALSE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", ""}));
+    EXPECT_FALSE(EnterResultsFolder(*app, {dir.string(), "KVELT_RESULTS_DIR", "", ""}));
     EXPECT_EQ(fs::current_path(), start);
     ASSERT_EQ(services.dialogs->shown.size(), 1u);
     const std::string& text = services.dialogs->shown[0].text;
@@ -84,13 +84,19 @@ TEST_F(ResultsFolderAtStart, AFolderThatCannotTakeResultsIsNamedAndTheCourseDoes
         std::fclose(f);
     }
     const Case cases[] = {
-        {"missing, from the environment", {missing, "KVELT_RESULTS_DIR", ""}, missing},
-        {"missing, from the config file", {missing, "/etc/kvelt/kvelt.conf", ""}, "/etc/kvelt/kvelt.conf"},
-        {"a file, not a folder", {file, "KVELT_RESULTS_DIR", ""}, file},
-        {"a link at the login", {(dir / "linked").string(), "KVELT_RESULTS_DIR", ""}, "лежит ссылка"},
-        {"an unreadable config file",
-         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf»."},
+        {"missing, from the environment", {missing, "KVELT_RESULTS_DIR", "", ""}, missing},
+        {"missing, from the config file",
+         {missing, "/etc/kvelt/kvelt.conf", "", ""},
          "/etc/kvelt/kvelt.conf"},
+        {"a file, not a folder", {file, "KVELT_RESULTS_DIR", "", ""}, file},
+        {"a link at the login", {(dir / "linked").string(), "KVELT_RESULTS_DIR", "", ""}, "лежит ссылка"},
+        {"an unreadable config file",
+         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf».", ""},
+         "/etc/kvelt/kvelt.conf"},
+        {"a line of the config file it does not know",
+         {"", "", "",
+          "В файле настроек «/etc/kvelt/kvelt.conf», строка 2: неизвестный параметр «RESULTS_DIR»"},
+         "строка 2: неизвестный параметр «RESULTS_DIR»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

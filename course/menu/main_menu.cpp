@@ -10,12 +10,6 @@
 
 namespace course {
 
-bool FinalTestAllowed(const CourseState& state) {
-    for (const SectionTest& s : state.Sections)
-        if (s.Score < 3) return false;
-    return true;
-}
-
 MainMenu::MainMenu(forms::Application& app, Course& course) : Form(app, "TNa4alo"), course_(course) {
     CreateOnDemand();
 }
@@ -93,7 +87,7 @@ forms::Label& MainMenu::ResultLabel(int section) const {
 }
 
 void MainMenu::FormClose(forms::CloseAction& action) {
-    if (course_.resultsUnsaved && !App().dialogs().Ask(kUnsavedResults)) {
+    if (course_.ResultsUnsaved() && !App().dialogs().Ask(kUnsavedResults)) {
         action = forms::CloseAction::None;
         return;
     }
@@ -117,15 +111,23 @@ void MainMenu::Button4Click() {
 }
 
 void MainMenu::Button5Click() {
+    if (!course_.MayRestart(0)) return;
     CourseState& state = course_.state;
     state.FinalTest.Score = 0;
     state.FinalTest.QuestionNo = 1;
-    if (!FinalTestAllowed(state)) {
+    if (!Opens(Gate::FinalTest, state)) {
         App().dialogs().Information(kFinalRefused);
         return;
     }
     state.FinalTest.StartTime = App().clock().Now();
     Course::Go(*this, course_.Page("TVopros1_11"));
+}
+
+void MainMenu::ShowAfterTest(int test) {
+    // A key still down from the last answer, or pressed once more, must start nothing: the
+    // focus goes to the test's own theory button (the first one after the final test).
+    Show();
+    (test >= 1 && test <= 4 ? *FindAs<forms::Button>("Button" + std::to_string(test)) : *Button1).SetFocus();
 }
 
 void MainMenu::Button7Click() {

@@ -20,6 +20,9 @@ public:
     void Button5Click();
     void Button7Click();
 
+    // Comes back after the last answer of a test (1 to 4 a section, 0 the final).
+    void ShowAfterTest(int test);
+
     // The label that shows the result of a section's test (1 to 4), or of the final test (0).
     forms::Label& ResultLabel(int section) const;
 
@@ -47,8 +50,5 @@ inline constexpr const char* kFinalRefused =
 
 inline constexpr const char* kUnsavedResults =
     "Результаты тестов не записаны в файл и будут потеряны. Завершить работу с курсом?";
-
-// The section tests all passed with at least 3: the final test may start.
-bool FinalTestAllowed(const struct CourseState& state);
 
 }  // namespace course

@@ -117,5 +117,95 @@ TEST_F(MainMenuTest, AfterANoTheQuestionComesAgainAndAYesEnds) {
     EXPECT_EQ(services.dialogs->shown.size(), 2u);
 }
 
+struct Restart {
+    const char* what;
+    int test;                  // 1 to 4 a section, 0 the final
+    std::deque<bool> answers;  // to the question
+    bool restarts;
+};
+
+class RestartingATest : public CourseFixture, public ::testing::WithParamInterface<Restart> {
+protected:
+    // Passes every section with 4 and the final test with 11, as a student would.
+    void TakeEveryTest() {
+        Register();
+        for (int s = 1; s <= 4; ++s) RunSection(s, 0, 4);
+        ft::Click(*course->menu->Button5);
+        for (int i = 0; i < 15; ++i) AnswerShown(i < 11);
+        ASSERT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+        services.dialogs->shown.clear();
+    }
+    void Start(int test) {
+        if (test == 0) {
+            ft::Click(*course->menu->Button5);
+            return;
+        }
+        ft::Click(*course->menu->FindAs<forms::Button>("Button" + std::to_string(test)));
+        ft::Click(*course->theory.at(test)->FindAs<forms::Button>("Button4"));
+    }
+};
+
+// A result earned and not yet written is lost only after a Да; Нет (and a closed box) keeps it.
+TEST_P(RestartingATest, AsksBeforeAnEarnedResultIsLost) {
+    const Restart& r = GetParam();
+    TakeEveryTest();
+    const SectionTest before = r.test == 0 ? course->state.FinalTest : course->state.Section(r.test);
+    services.dialogs->answers = r.answers;
+    Start(r.test);
+    ASSERT_EQ(services.dialogs->shown.size(), 1u);
+    EXPECT_EQ(services.dialogs->shown[0].kind, ft::Box::Ask);
+    EXPECT_EQ(services.dialogs->shown[0].text,
+              r.test == 0 ? "Тест уже пройден (11 из 15). Пройти заново? Прежний результат будет потерян."
+                          : "Тест уже пройден (4 из 5). Пройти заново? Прежний результат будет потерян.");
+    const SectionTest& after = r.test == 0 ? course->state.FinalTest : course->state.Section(r.test);
+    if (r.restarts) {
+        EXPECT_EQ(after.Score, 0);
+        EXPECT_EQ(after.QuestionNo, 1);
+        ASSERT_EQ(Visible().size(), 1u);
+        EXPECT_EQ(Visible()[0].rfind("TVopros", 0), 0u) << Visible()[0];
+    } else {
+        EXPECT_EQ(after.Score, before.Score);
+        EXPECT_EQ(after.QuestionNo, before.QuestionNo);
+        EXPECT_EQ(Visible().size(), 1u);
+        EXPECT_NE(Visible()[0].rfind("TVopros", 0), 0u) << Visible()[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestartingATest,
+                         ::testing::Values(Restart{"FinalNo", 0, {false}, false},
+                                           Restart{"FinalBoxClosed", 0, {}, false},
+                                           Restart{"FinalYes", 0, {true}, true},
+                                           Restart{"SectionNo", 3, {false}, false},
+                                           Restart{"SectionYes", 3, {true}, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(MainMenuTest, ATestNotYetTakenOrWithNothingEarnedStartsWithoutAQuestion) {
+    Register();
+    RunSection(2, 0, 0);
+    RunSection(2, 1, 3);
+    EXPECT_TRUE(services.dialogs->shown.empty());
+    EXPECT_EQ(course->state.Section(2).Score, 3);
+}
+
+// Enter pressed once more after a test's last answer lands on the menu: it must start nothing.
+TEST_F(MainMenuTest, AfterATestTheFocusIsOnAButtonThatStartsNoTest) {
+    Register();
+    for (int s = 1; s <= 4; ++s) {
+        SCOPED_TRACE(s);
+        RunSection(s, 1, 5);
+        ASSERT_EQ(Visible(), std::vector<std::string>{"TNa4alo"});
+        ft::PressEnter(*course->menu);
+        EXPECT_EQ(Visible(), std::vector<std::string>{course->theory.at(s)->Name()});
+        EXPECT_EQ(course->state.Section(s).Score, 5);
+        course->theory.at(s)->BackClick();
+    }
+    ft::Click(*course->menu->Button5);
+    for (int i = 0; i < 15; ++i) AnswerShown(true);
+    ft::PressEnter(*course->menu);
+    EXPECT_EQ(Visible(), std::vector<std::string>{"TObsh"});
+    EXPECT_EQ(course->state.FinalTest.Score, 15);
+    EXPECT_TRUE(services.dialogs->shown.empty());
+}
+
 }  // namespace
 }  // namespace course::testing

@@ -90,6 +90,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 using Registration = CourseFixture;
 
+// The results file holds Windows-1251: a character outside it would be written as '?'.
+TEST_F(Registration, TheNameBoxesTakeOnlyCharactersTheResultsFileCanHold) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"Ёлкина", "Ёлкина"}, {"O'Brien №2", "O'Brien №2"},
+        {"Ωмега", ""},        {"日本", ""},
+        {"Zoë", ""},          {"Łukasz", ""},
+        {"a\tb", ""},
+    };
+    for (forms::Edit* edit : {course->registration->Edit1, course->registration->Edit2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            edit->SetText("");
+            ft::TypeByInputMethod(*edit, c.typed);
+            EXPECT_EQ(edit->Text(), c.kept);
+        }
+    }
+}
+
 TEST_F(Registration, TheLongestNameTheResultsFileCanTakeIsAccepted) {
     Register(std::string(241, 'a'), "ИКТ-21");
     EXPECT_TRUE(services.dialogs->shown.empty());

@@ -29,7 +29,7 @@ protected:
         cwd_ = fs::current_path();
         mask_ = ::umask(022);
         std::optional<records::AccountFolder> account;
-        ASSERT_TRUE(EnterResultsFolder(*app, {dir_.string(), "KVELT_RESULTS_DIR", ""}, &account));
+        ASSERT_TRUE(EnterResultsFolder(*app, {dir_.string(), "KVELT_RESULTS_DIR", "", ""}, &account));
         course->account = std::move(account);
         own_ = dir_ / records::LoginOf(::geteuid());
         services.clock->now = forms::DateTimeFromParts(2026, 12, 21, 10, 0, 0);
@@ -47,6 +47,7 @@ protected:
         return records::ParseJournal(text.str());
     }
     void RunFinal(int right) {
+        if (WouldAsk(0)) services.dialogs->answers.push_back(true);  // taken again: Да
         ft::Click(*course->menu->Button5);
         for (int i = 0; i < 15; ++i) {
             services.clock->now += 60 / 86400.0;

@@ -1,6 +1,7 @@
 // The results file must read back the same wherever the course runs: its times and date
-// are Russian whatever the regional settings, which once made files the reader refused
-// ("00:07:35," in be_BY, "0:07:35 ч." in bg_BG, "2026. 12. 21." in hu_HU).
+// are Russian whatever the regional settings, since the reader accepts only "H:mm:ss" and
+// "dd.MM.yyyy" (a region's own forms look like "00:07:35," in be_BY, "0:07:35 ч." in bg_BG,
+// "2026. 12. 21." in hu_HU).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>

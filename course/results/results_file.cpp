@@ -10,9 +10,7 @@
 namespace course {
 
 bool ResultsAllowed(const CourseState& state) {
-    for (const SectionTest& s : state.Sections)
-        if (s.Score < 3) return false;
-    return state.FinalTest.Score >= 9;
+    return Opens(Gate::ResultsFile, state);
 }
 
 records::ResultRecord RecordOf(const CourseState& state) {
@@ -49,7 +47,7 @@ void WriteResults(Course& course) {
     for (std::size_t i = 0; i < lines.size(); ++i) sheet.Set(static_cast<int>(i), lines[i]);
 
     sheet.SaveToFile(ResultsFileName(state.Surname, state.Group));
-    course.resultsUnsaved = false;
+    course.unsaved = {};
 
     app.dialogs().Information(kResultsWritten);
     course.summary->Fill();

@@ -312,7 +312,12 @@ TEST_F(ResultsFile, AFailedSaveStillAsksBeforeTheMenuClosesAWrittenFileDoesNot) 
     course->state.Group = "ИКТ-21";
     ft::Click(*course->menu->Button7);
     EXPECT_EQ(Files(), std::vector<std::string>{"Иванов-ИКТ-21.txt"});
-    EXPECT_FALSE(course->resultsUnsaved);
+    EXPECT_FALSE(course->ResultsUnsaved());
+    // Written, the results are no longer lost by a new run: none asks first.
+    const std::size_t boxes = services.dialogs->shown.size();
+    EXPECT_TRUE(course->MayRestart(0));
+    EXPECT_TRUE(course->MayRestart(3));
+    EXPECT_EQ(services.dialogs->shown.size(), boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ResultsFileFault, ::testing::ValuesIn(kFaults),

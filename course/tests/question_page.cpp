@@ -126,8 +126,9 @@ void QuestionPage::Button1Click() {
         t.EndTime = app.clock().Now();
         t.Elapsed = t.EndTime - t.StartTime;
     };
-    // The final test stops its clock before it counts the answer, a section test after: the
-    // times are the same either way, and each test keeps the order it has always had.
+    // The final test stops its clock before it counts the answer, a section test after. Both
+    // read the same clock within one handler, so the order changes no time; each follows the
+    // order its own steps are written in.
     if (last && finalTest) stop();
     // The first page of a run starts its list of answers.
     if (t.QuestionNo <= 1) t.Answers.clear();
@@ -142,17 +143,17 @@ void QuestionPage::Button1Click() {
         Course::Go(*this, course_.Page(row_.next));
         return;
     }
-    course_.resultsUnsaved = true;
+    course_.unsaved.at(static_cast<std::size_t>(counter_)) = true;
     forms::Label& result = course_.menu->ResultLabel(counter_);
     const std::string text = "Результат:" + std::to_string(t.Score);
     if (finalTest) {
         Hide();
         result.SetCaption(text);
-        course_.menu->Show();
     } else {
         result.SetCaption(text);
-        Course::Go(*this, *course_.menu);
+        Hide();
     }
+    course_.menu->ShowAfterTest(counter_);
     // Over the menu, which shows the result, should the line not go in.
     RecordAttempt(course_, t, counter_);
 }

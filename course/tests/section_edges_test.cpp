@@ -354,6 +354,7 @@ TEST_F(FinalEdgePages, ASecondRunShowsAndJudgesTheAnswersOfTheFirst) {
     for (int i = 0; i < 15; ++i) AnswerShown(i % 2 == 0);
     EXPECT_EQ(course->menu->Label6->Caption(), "Результат:8");
 
+    services.dialogs->answers = {true};
     ft::Click(*course->menu->Button5);
     const std::vector<BankRow>& rows = FinalBank();
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -122,6 +122,7 @@ void TheoryWindow::FormClose(forms::CloseAction& action) {
 }
 
 void TheoryWindow::StartTestClick() {
+    if (!course_.MayRestart(section_)) return;
     forms::Application& app = App();
     SectionTest& test = course_.state.Section(section_);
     test.StartTime = app.clock().Now();

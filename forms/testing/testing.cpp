@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
@@ -62,6 +63,13 @@ Services TestServices::Take() {
 void Type(Edit& edit, const std::string& text) {
     edit.SetFocus();
     edit.SetText(text);
+}
+
+void TypeByInputMethod(Edit& edit, const std::string& text) {
+    edit.SetFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdString(text));
+    QApplication::sendEvent(edit.Widget(), &commit);
 }
 
 void Click(Button& button) {

@@ -86,6 +86,9 @@ C& Get(const Form& form, const std::string& name) {
 }
 
 void Type(Edit& edit, const std::string& text);
+// Types as an input method does (for Cyrillic, a compose key, a screen keyboard): the box gets
+// the focus, then the text arrives as one commit.
+void TypeByInputMethod(Edit& edit, const std::string& text);
 void Click(Button& button);
 void Click(Image& image);
 // Two quick clicks with the mouse, as the platform reports them (press, release, double click, release).

@@ -16,12 +16,12 @@ from atspi import app_of, children, descendants, flat, has_state, poll, showing,
 # Generous: a sanitizer build on a loaded machine starts and answers slowly.
 STEP = float(os.environ.get("KVELT_A11Y_STEP", "30"))
 POLL = 0.05
-# The course drops presses that follow the press which hid a page by less than this
-# (forms/input_gate.h, kSettleMs is 250 ms): a press meant to count waits longer.
+# Long enough for the presses of a storm still queued to have come through.
 SETTLE = 0.6
-SETTLE_MS = 250
 # A student's first click on a page comes this long after the click that answered the last.
 PAUSE = 0.45
+# A student's pace: one press every PACE seconds, each held HOLD.
+PACE, HOLD = 0.3, 0.1
 
 SURNAME, GROUP = "Иванов", "ИКТ-21"
 FILE = f"{SURNAME}-{GROUP}.txt"
@@ -33,10 +33,6 @@ SUMMARY = "РЕЗУЛЬТАТЫ ПРОХОЖДЕНИЯ ТЕСТА"
 
 class Failure(Exception):
     pass
-
-
-class Inconclusive(Failure):
-    """The machine was too slow for the situation to arise: worth another run."""
 
 
 def of_role(window, role):
@@ -260,8 +256,10 @@ class Student:
 
     # --- whole tests -----------------------------------------------------------
 
-    def run_test(self, test, storm_on=()):
-        """Answers the five (or fifteen) pages right; back on the main menu, checks the result."""
+    def run_test(self, test, storm_on=(), second_enter=None):
+        """Answers the five (or fifteen) pages right; back on the main menu, checks the result.
+        With `second_enter`, the last page is answered by Enter and Enter is pressed once more
+        that many seconds later, as a student's double press: it must change no result."""
         name = SECTIONS[test - 1] if test else FINAL
         count = 5 if test else 15
         start = time.monotonic()
@@ -272,6 +270,7 @@ class Student:
             self.c.press(theory, "Перейти к тесту")
         else:
             self.c.press(self.menu, name)
+        self.again_if_asked()
         first_shown = last_press = None
         for number in range(1, count + 1):
             window = self.page(test, number, name)
@@ -283,12 +282,21 @@ class Student:
             if number in storm_on:
                 self.storm(window, test, number, number == count)
                 continue
+            if second_enter is not None and number == count:
+                self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{row['page']} active")
+                subprocess.run(["xdotool", "keydown", "Return", "sleep", "0.03", "keyup", "Return",
+                                "sleep", f"{second_enter - 0.03:.3f}", "keydown", "Return", "sleep", "0.03",
+                                "keyup", "Return"], check=True, timeout=STEP)
+                self.c.gone(window, f"{row['page']} closing after Enter")
+                break
             if self.hands:
                 click(button(window, "Ответить"))
                 self.answered = time.monotonic()
             else:
                 self.c.press(window, "Ответить")
             self.c.gone(window, f"{row['page']} closing after Ответить")
+        if second_enter is not None:
+            self.after_second_enter(name, second_enter)
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
         if self.journal_fails:
             # No room for the journal's line: the student is told over the menu, the result stays.
@@ -300,6 +308,55 @@ class Student:
         result = f"Результат:{count}"
         self.c.wait(lambda: self.result_beside(name) == result,
                     f"{result!r} beside {name!r} on the main menu; it shows {self.result_beside(name)!r}")
+
+    def again_if_asked(self):
+        """Да to «Тест уже пройден …», if the course asks: this student means to take it again."""
+        time.sleep(0.2)
+        for w in self.c.windows():
+            if button(w, "Да") is not None:
+                self.c.press(w, "Да")
+                self.c.gone(w, "the question closing after Да")
+
+    def after_second_enter(self, name, delay):
+        """The Enter that followed the last answer may open a theory window; nothing else."""
+        time.sleep(SETTLE)
+        shown = self.c.windows()
+        if any(button(w, "Ответить") is not None or w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
+               for w in shown):
+            raise Failure(f"a second Enter {delay * 1000:.0f} ms after the last answer of {name!r} started "
+                          f"something.\n{self.c.visible()}")
+        for w in shown:
+            if w is not self.menu and button(w, "Назад") is not None:
+                self.c.press(w, "Назад")
+
+    def pace(self, test, by_mouse):
+        """The five pages of a section test left as they are and answered one press every PACE
+        seconds, each held HOLD, by Enter or by the mouse on «Ответить», without waiting for
+        any window: every press must count, so the fifth brings the main menu back."""
+        name = SECTIONS[test - 1]
+        self.c.press(self.menu, name)
+        theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
+        self.c.press(theory, "Перейти к тесту")
+        self.again_if_asked()
+        window = self.page(test, 1, name)
+        self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), "the first page active")
+        if by_mouse:
+            box = button(window, "Ответить").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+                            str(box.y + box.height // 2)], check=True, timeout=STEP)
+            down, up = ["mousedown", "1"], ["mouseup", "1"]
+        else:
+            down, up = ["keydown", "Return"], ["keyup", "Return"]
+        chain = []
+        for _ in range(5):
+            chain += down + ["sleep", f"{HOLD}"] + up + ["sleep", f"{PACE - HOLD}"]
+        subprocess.run(["xdotool"] + chain, check=True, timeout=STEP)
+        how = "mouse" if by_mouse else "Enter"
+        self.c.wait(lambda: showing(self.menu),
+                    f"the main menu after five presses by {how} at a student's pace (a press was lost)")
+        time.sleep(SETTLE)
+        if self.c.windows() != [self.menu]:
+            raise Failure(f"after five presses by {how}, more than the menu shows.\n{self.c.visible()}")
 
     def result_beside(self, caption):
         """The result label on the row of the menu button: the two share their height on screen."""
@@ -316,12 +373,21 @@ class Student:
         return None
 
     def storm(self, window, test, number, last):
-        """20 Enter presses, 1 ms apart, on an answered page: it moves exactly one window on, to
-        the next page or, from the last, to the main menu."""
+        """A storm on an answered page, made while the course cannot draw the next window (it is
+        stopped): 20 Enter presses on the first page, 300 clicks on «Ответить» on the others. It
+        moves exactly one window on, to the next page or, from the last, to the main menu."""
         self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), "the question page active before the storm")
-        began = time.monotonic()
-        subprocess.run(["xdotool", "key", "--delay", "1"] + ["Return"] * 20, check=True, timeout=STEP)
-        burst = time.monotonic() - began
+        if number == 1:
+            storm = ["key", "--delay", "1"] + ["Return"] * 20
+        else:
+            box = button(window, "Ответить").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            storm = ["mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                     "click", "--repeat", "300", "--delay", "1", "1"]
+        os.kill(self.c.proc.pid, signal.SIGSTOP)
+        try:
+            subprocess.run(["xdotool"] + storm, check=True, timeout=STEP)
+        finally:
+            os.kill(self.c.proc.pid, signal.SIGCONT)
         self.c.gone(window, "the stormed page closing")
 
         def current():
@@ -347,10 +413,8 @@ class Student:
             shown = [t for t in labels(after) if t.startswith("Номер вопроса:")]
             moved_one = showing(after) and shown == [want]
         if not moved_one:
-            verdict = (f"20 Enter presses on question {number} did not move exactly one window on: "
-                       f"it shows {shown}, expected {want!r}.\n{self.c.visible()}")
-            # A burst held up past the course's pause is a student pressing again, not a storm.
-            raise (Inconclusive if burst * 1000 >= SETTLE_MS else Failure)(verdict)
+            raise Failure(f"a storm on question {number} did not move exactly one window on: "
+                          f"it shows {shown}, expected {want!r}.\n{self.c.visible()}")
         if not last:
             self.expect_counts(after, self.row_of(test, number + 1, after), number)
 

@@ -20,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-from course_robot import FILE, GROUP, STEP, SURNAME, Course, Failure, Inconclusive, Student
+from course_robot import FILE, GROUP, STEP, SURNAME, Course, Failure, Student
 
 # --- checks of the folder and the file ------------------------------------------
 
@@ -181,16 +181,20 @@ def planted_link(ctx):
 
 
 def storm(ctx):
-    for attempt in range(1, 4):
-        try:
-            with ctx.course(RUSSIAN) as student:
-                student.run_test(1, storm_on=(1, 5))
-            break
-        except Inconclusive as e:
-            if attempt == 3:
-                raise
-            print(f"storm: the burst of presses was held up, trying a fresh run: {e}", file=sys.stderr)
-    return "20 Enter presses on page 1 moved one page on, on page 5 back to the menu; Результат:5"
+    with ctx.course(RUSSIAN) as student:
+        student.run_test(1, storm_on=(1, 5))
+    return "20 Enter presses on page 1 moved one page on, 300 clicks on page 5 back to the menu; Результат:5"
+
+
+def pace(ctx):
+    """A student at a normal pace: no press lost, and a second Enter after a test changes nothing."""
+    with ctx.course(RUSSIAN) as student:
+        student.pace(2, by_mouse=False)
+        student.pace(3, by_mouse=True)
+        for test, delay in ((1, 0.05), (2, 0.26), (3, 0.35), (4, 0.6), (0, 0.26)):
+            student.run_test(test, second_enter=delay)
+    return ("five presses at one every 300 ms by Enter and by mouse, none lost; a second Enter 50, 260, "
+            "350, 600 ms after the sections' last answers and 260 ms after the final test's changed nothing")
 
 
 SCENARIOS = {
@@ -203,6 +207,7 @@ SCENARIOS = {
     "ja_JP": region("LC_ALL", "ja_JP.UTF-8"),
     "ar_EG": region("LANG", "ar_EG.UTF-8"),
     "storm": storm,
+    "pace": pace,
 }
 
 

@@ -29,7 +29,7 @@ class ScreenError(Exception):
     pass
 
 
-def wait(what, condition, seconds=15):
+def wait(what, condition, seconds=40):
     end = time.time() + seconds
     while time.time() < end:
         got = condition()
@@ -73,7 +73,13 @@ class Program:
         self.seen = set()
 
     def windows(self):
-        return [x11.Window(w) for w in x11.visible_windows(self.proc.pid)]
+        found = []
+        for wid in x11.visible_windows(self.proc.pid):
+            try:
+                found.append(x11.Window(wid))
+            except x11.XError:
+                pass  # gone while it was read: a hidden window gives its native window back
+        return found
 
     def window(self, what):
         """The one window newly shown; checked on the screen."""
@@ -84,12 +90,19 @@ class Program:
         w = wait(f"{self.name}: {what}", shown)
         self.seen.add(w.id)
         self.check(w, what)
+        # Keys go to the window with the focus: a loaded machine gives it late.
+        end = time.time() + 10
+        while time.time() < end and x11.run("xdotool", "getwindowfocus").strip() != str(w.id):
+            time.sleep(0.1)
         return w
 
     @staticmethod
     def settled(w):
         time.sleep(0.1)
-        return x11.Window(w.id).client == w.client
+        try:
+            return x11.Window(w.id).client == w.client
+        except x11.XError:
+            return False
 
     def check(self, w, what):
         sw, sh = self.desktop.size

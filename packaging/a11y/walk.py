@@ -240,6 +240,24 @@ def expect_title(prog, window, title, what):
     return xw
 
 
+# The Motif functions of the title bar buttons.
+MOTIF_FUNCTIONS = {"MINIMIZE": 8, "MAXIMIZE": 16, "CLOSE": 32}
+
+
+def expect_buttons(prog, xw, allowed, what):
+    """The window asks the window manager for exactly the functions of `allowed` among minimise,
+    maximise and close, in its Motif hints; and the window manager allows no maximising of a
+    window of fixed size. (openbox draws its buttons whatever the hints say of them.)"""
+    if len(xw.motif) < 2 or not xw.motif[0] & 1:
+        raise WalkError(f"{prog.title}: {what} names no functions in its Motif hints {xw.motif}\n{xw.describe()}")
+    asked = {name for name, bit in MOTIF_FUNCTIONS.items() if xw.motif[1] & bit}
+    if asked != set(allowed):
+        raise WalkError(f"{prog.title}: {what} asks for {sorted(asked)}, expected {sorted(allowed)}\n"
+                        f"{xw.describe()}")
+    if xw.actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}:
+        raise WalkError(f"{prog.title}: {what} may be maximised: {sorted(xw.actions)}\n{xw.describe()}")
+
+
 def message_box(prog, text):
     """The showing message box whose text begins with `text`."""
     def probe():
@@ -296,7 +314,8 @@ def course_walk(path):
         menu = prog.window_with("Общая информация", PUSH_BUTTON)
         prog.wait(lambda: not showing(reg), "course: the registration window closing after НАЧАТЬ")
         prog.audit(menu, "KVELT")
-        expect_title(prog, menu, "KVELT", "the main menu")
+        expect_buttons(prog, expect_title(prog, menu, "KVELT", "the main menu"), {"MINIMIZE", "CLOSE"},
+                       "the course's main menu")
         press(prog, control(prog, menu, "Общая информация", PUSH_BUTTON))
 
         # The page view (read-only, a label to Qt) is named after the page it shows: the
@@ -425,12 +444,14 @@ EXIT_QUESTION = "Вы уверены, что хотите выйти? Резул
 def quiz_walk(path):
     with Program("quiz", path, desktop="ru.kvelt.quiz") as prog:
         main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
-        expect_title(prog, main, "", "the main window")
+        expect_buttons(prog, expect_title(prog, main, "", "the main window"), {"MINIMIZE", "CLOSE"},
+                       "the main window")
         press(prog, control(prog, main, "Регистрация. Тест", PUSH_BUTTON))
 
         reg = prog.window_with("Тест", PUSH_BUTTON)
         prog.audit(reg, "Регистрация")
-        expect_title(prog, reg, "Регистрация", "the registration window")
+        expect_buttons(prog, expect_title(prog, reg, "Регистрация", "the registration window"), set(),
+                       "the registration window")
         prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "quiz: the registration window active")
         click(prog, control(prog, reg, "Тест", PUSH_BUTTON))
         box = message_box(prog, QUIZ_REFUSED)
@@ -447,7 +468,7 @@ def quiz_walk(path):
         page = prog.window_with("Ответить", PUSH_BUTTON)
         if showing(reg):
             prog.wait(lambda: not showing(reg), "quiz: the registration window closing after Тест")
-        expect_title(prog, page, "", "a question window")
+        expect_buttons(prog, expect_title(prog, page, "", "a question window"), set(), "a question window")
         check_footer(prog, page, 0)
         answer_quiz_page(prog, page)
         press(prog, control(prog, page, "Ответить", PUSH_BUTTON))

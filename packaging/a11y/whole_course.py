@@ -1,6 +1,7 @@
 """Takes the whole course as a student does, on the real program, in the situations where a
 results file used to be lost, misplaced or wrong: a plain run, a full disk, a link planted at
-the file's name, foreign regional settings, and a storm of Enter presses.
+the file's name, foreign regional settings, storms of presses made before a page could be seen,
+and a student pressing at a normal pace.
 
     /usr/bin/python3 whole_course.py COURSE COURSE_RESULTS DUMP_ANSWERS [SCENARIO ...]
 
@@ -26,7 +27,7 @@ SKIP = 77
 # One run takes a few seconds, a sanitizer build on a loaded machine several times more.
 RUN_TIMEOUT = float(os.environ.get("KVELT_ROBOT_TIMEOUT", "200"))
 JOBS = int(os.environ.get("KVELT_ROBOT_JOBS", "8"))
-SCENARIOS = ["normal", "full-disk", "size-limit", "planted-link", "hu_HU", "bg_BG", "ja_JP", "ar_EG", "storm"]
+SCENARIOS = ["normal", "full-disk", "size-limit", "planted-link", "hu_HU", "bg_BG", "ja_JP", "ar_EG", "storm", "pace"]
 
 
 def missing_tools():

@@ -39,7 +39,8 @@ class Window:
     def __init__(self, wid):
         self.id = wid
         out = run("xprop", "-id", str(wid), "-notype", "_NET_WM_NAME", "WM_NAME", "_NET_WM_WINDOW_TYPE",
-                  "_NET_FRAME_EXTENTS", "WM_CLASS", "WM_TRANSIENT_FOR")
+                  "_NET_FRAME_EXTENTS", "WM_CLASS", "WM_TRANSIENT_FOR", "_NET_WM_ALLOWED_ACTIONS",
+                  "_MOTIF_WM_HINTS")
         props = {}
         for line in out.splitlines():
             m = re.match(r"(\w+)\s*=\s*(.*)", line)
@@ -52,6 +53,11 @@ class Window:
         self.name = names[0] if names else ""
         self.types = [t.strip() for t in props.get("_NET_WM_WINDOW_TYPE", "").split(",") if t.strip()]
         self.wm_class = _strings(props.get("WM_CLASS", ""))
+        # What the window manager lets the user do with the window, as it decided from the hints.
+        self.actions = {a.strip().replace("_NET_WM_ACTION_", "")
+                        for a in props.get("_NET_WM_ALLOWED_ACTIONS", "").split(",") if a.strip()}
+        # The functions the program asks the window manager for (Motif hints): flags, functions, ...
+        self.motif = [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", props.get("_MOTIF_WM_HINTS", ""))]
         extents = [int(v) for v in re.findall(r"\d+", props.get("_NET_FRAME_EXTENTS", ""))]
         self.extents = tuple(extents) if len(extents) == 4 else None  # left, right, top, bottom
         info = run("xwininfo", "-id", str(wid))

@@ -111,10 +111,10 @@ TEST_F(JournalOfTheQuiz, AFolderThatCannotTakeTheJournalIsSaidBeforeTheFirstQues
     fs::create_directories(dir / "linked");
     fs::create_symlink(dir / "elsewhere", dir / "linked" / login);
     const Case cases[] = {
-        {"missing", {(dir / "ТС-42").string(), "KVELT_RESULTS_DIR", ""}, (dir / "ТС-42").string()},
-        {"a link at the login", {(dir / "linked").string(), "/etc/kvelt/kvelt.conf", ""}, "ссылка"},
+        {"missing", {(dir / "ТС-42").string(), "KVELT_RESULTS_DIR", "", ""}, (dir / "ТС-42").string()},
+        {"a link at the login", {(dir / "linked").string(), "/etc/kvelt/kvelt.conf", "", ""}, "ссылка"},
         {"an unreadable config file",
-         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf»."},
+         {"", "", "Не удалось прочитать файл настроек «/etc/kvelt/kvelt.conf».", ""},
          "/etc/kvelt/kvelt.conf"},
     };
     for (const Case& c : cases) {

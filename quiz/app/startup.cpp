@@ -17,8 +17,15 @@ forms::Identity QuizIdentity() {
 }
 
 void EnterProgramFolder() {
-    // Should it fail, "Теория" looks in the folder the quiz was started from, as it always did.
+    // Should it fail, "Теория" looks in the folder the quiz was started from: the slide show
+    // may lie there, and nothing else the quiz does depends on its folder.
     if (chdir(forms::ExecutableDirectory().c_str()) != 0) return;
+}
+
+bool SettingsUnderstood(forms::Application& app, const forms::ResultsFolder& setting) {
+    if (setting.mistake.empty()) return true;
+    app.dialogs().Error("Тест не запущен.\n\n" + setting.mistake + "\n\nОбратитесь к администратору.");
+    return false;
 }
 
 bool OpenResultsFolder(forms::Application& app, const forms::ResultsFolder& setting,

@@ -16,6 +16,10 @@ forms::Identity QuizIdentity();
 // there by its bare name (or hands a copy of it, SlideShowToOpen), wherever the quiz was started from.
 void EnterProgramFolder();
 
+// False, after a box that names the line, when the config file holds a line the quiz does not
+// know: the quiz must not start, or the grades of a whole class would go nowhere unnoticed.
+bool SettingsUnderstood(forms::Application& app, const forms::ResultsFolder& setting);
+
 // With the administrator's results folder, the account's own folder in it (made on first
 // use), where the journal of grades goes; none without a setting. As the course does, a
 // folder that could not take the journal, or that another account holds, and an unreadable

@@ -53,11 +53,12 @@ QuizPage* QuizFixture::ShownPage() const {
     return shown;
 }
 
-void QuizFixture::Register(const std::string& group, const std::string& surname) {
+void QuizFixture::Register(const std::string& group, const std::string& surname, bool byInputMethod) {
     ft::Click(ft::Get<forms::Button>(*main, "Button1"));
     TForm98& registration = Registration();
-    ft::Type(ft::Get<forms::Edit>(registration, "Edit1"), group);
-    ft::Type(ft::Get<forms::Edit>(registration, "Edit2"), surname);
+    auto type = byInputMethod ? &ft::TypeByInputMethod : &ft::Type;
+    type(ft::Get<forms::Edit>(registration, "Edit1"), group);
+    type(ft::Get<forms::Edit>(registration, "Edit2"), surname);
     ft::Click(ft::Get<forms::Button>(registration, "Button1"));
 }
 

@@ -30,7 +30,9 @@ public:
 
     // "Регистрация. Тест", then "Тест" with a group and a surname; the next
     // scripted random value picks the first question.
-    void Register(const std::string& group = "ТС-41", const std::string& surname = "Иванова");
+    // `byInputMethod`: the names come as an input method commits them.
+    void Register(const std::string& group = "ТС-41", const std::string& surname = "Иванова",
+                  bool byInputMethod = false);
 
     forms::testing::TestServices services;
     std::unique_ptr<forms::Application> app;

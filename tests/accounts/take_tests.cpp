@@ -74,6 +74,9 @@ int TakeCourse(const std::string& surname, const std::string& group) {
     ft::Click(*course.registration->Button1);
     auto section = [&](int s, int right) {
         random.values.push_back(0);
+        // Taken again: Да to losing the earlier result.
+        if (course.unsaved.at(static_cast<std::size_t>(s)) && course.state.Section(s).Score > 0)
+            dialogs.answers.push_back(true);
         ft::Click(*course.menu->FindAs<forms::Button>("Button" + std::to_string(s)));
         ft::Click(*course.theory.at(s)->FindAs<forms::Button>("Button4"));
         for (int i = 0; i < 5; ++i) AnswerCoursePage(course, i < right);

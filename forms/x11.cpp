@@ -1,0 +1,153 @@
+#include "forms/x11.h"
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstring>
+#include <memory>
+
+namespace forms {
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
+    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// The server time an event carries, if it carries one.
+std::optional<std::uint32_t> TimeOf(const xcb_generic_event_t* event, std::uint8_t inputOpcode) {
+    switch (event->response_type & 0x7F) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+        case XCB_ENTER_NOTIFY:
+        case XCB_LEAVE_NOTIFY:
+            return reinterpret_cast<const xcb_key_press_event_t*>(event)->time;
+        case XCB_PROPERTY_NOTIFY:
+            return reinterpret_cast<const xcb_property_notify_event_t*>(event)->time;
+        case XCB_GE_GENERIC: {
+            // Every XInput 2 event starts with evtype, deviceid and the time (the pointer and
+            // touches come this way).
+            const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+            if (inputOpcode == 0 || ge->extension != inputOpcode) return std::nullopt;
+            std::uint32_t time;
+            std::memcpy(&time, reinterpret_cast<const char*>(event) + 12, sizeof time);
+            return time;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<ServerSight> ServerSight::Start() {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return nullptr;
+    const char* input = "XInputExtension";
+    const xcb_query_extension_cookie_t cookie =
+        xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(input)), input);
+    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+        xcb_query_extension_reply(c, cookie, nullptr), &std::free);
+    const std::uint8_t opcode = reply != nullptr && reply->present ? reply->major_opcode : 0;
+    auto sight = std::unique_ptr<ServerSight>(new ServerSight(c, opcode, Atom(c, "_KVELT_SEEN")));
+    QCoreApplication::instance()->installNativeEventFilter(sight.get());
+    return sight;
+}
+
+ServerSight::ServerSight(void* connection, std::uint8_t inputOpcode, std::uint32_t poke)
+    : connection_(connection), inputOpcode_(inputOpcode), poke_(poke) {}
+
+ServerSight::~ServerSight() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+std::optional<std::uint32_t> ServerSight::SeenAt(const QWindow* window) const {
+    const auto it = windows_.find(static_cast<std::uint32_t>(window->winId()));
+    return it != windows_.end() ? it->second.seen : std::nullopt;
+}
+
+bool ServerSight::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+        case XCB_MAP_NOTIFY:
+            windows_[reinterpret_cast<const xcb_map_notify_event_t*>(event)->window] = {};
+            return false;
+        case XCB_UNMAP_NOTIFY:
+            windows_.erase(reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window);
+            return false;
+        case XCB_EXPOSE: {
+            const xcb_window_t window = reinterpret_cast<const xcb_expose_event_t*>(event)->window;
+            State& state = windows_[window];
+            if (state.seen || state.awaiting) return false;
+            state.awaiting = anyAwaiting_ = true;
+            // Appending nothing to a property of ours changes nothing but brings a PropertyNotify,
+            // which carries the server's time.
+            auto* c = static_cast<xcb_connection_t*>(connection_);
+            xcb_change_property(c, XCB_PROP_MODE_APPEND, window, poke_, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+            xcb_flush(c);
+            return false;
+        }
+        default:
+            break;
+    }
+    if (!anyAwaiting_) return false;
+    if (const auto time = TimeOf(event, inputOpcode_)) {
+        for (auto& [window, state] : windows_) {
+            if (!state.awaiting) continue;
+            state.awaiting = false;
+            state.seen = *time;
+        }
+        anyAwaiting_ = false;
+    }
+    return false;
+}
+
+void SetWindowFunctions(QWindow* window, const WindowFunctions& f) {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr || window == nullptr) return;
+    static const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    // The Motif hints: flags, functions, decorations, input mode, status.
+    enum : std::uint32_t {
+        kFunctions = 1,
+        kDecorations = 2,
+        kFuncResize = 2,
+        kFuncMove = 4,
+        kFuncMinimize = 8,
+        kFuncMaximize = 16,
+        kFuncClose = 32,
+        kDecorBorder = 2,
+        kDecorResize = 4,
+        kDecorTitle = 8,
+        kDecorMenu = 16,
+        kDecorMinimize = 32,
+        kDecorMaximize = 64,
+    };
+    std::uint32_t functions = 0, decorations = kDecorBorder | kDecorTitle;
+    if (f.move) functions |= kFuncMove;
+    if (f.resize) functions |= kFuncResize, decorations |= kDecorResize;
+    if (f.minimize) functions |= kFuncMinimize, decorations |= kDecorMinimize;
+    if (f.maximize) functions |= kFuncMaximize, decorations |= kDecorMaximize;
+    if (f.close) functions |= kFuncClose;
+    if (f.menu) decorations |= kDecorMenu;
+    const std::uint32_t hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif,
+                        32, 5, hints);
+    xcb_flush(c);
+}
+
+}  // namespace forms
