@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i) {
         records::ResultRecord record;
-        record.scores = {i % 6, (i / 6) % 6, (i / 36) % 6, (i / 216) % 6, (i / 16) % 16};
+        // Passing scores only: the course writes its file once every test is passed.
+        record.scores = {3 + i % 3, 3 + (i / 3) % 3, 3 + (i / 9) % 3, 3 + (i / 27) % 3, 10 + (i / 81) % 6};
         record.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:00", "0:21:03"};
         record.date = "21.12.2026";
         record.surname = "\xC8\xE2\xE0\xED\xEE\xE2" + std::to_string(i);  // Иванов, in Windows-1251
