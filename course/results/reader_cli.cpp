@@ -306,6 +306,16 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
                                               return !SameName(records::FromCp1251(row.record.group), group);
                                           }),
                            outcome.rows.end());
+    // A teacher looks a student up by group and name, whatever folder or argument the file came from.
+    const auto key = [](const ReadRow& row) {
+        return std::pair{records::FromCp1251(row.record.group), records::FromCp1251(row.record.surname)};
+    };
+    std::stable_sort(outcome.rows.begin(), outcome.rows.end(), [&](const ReadRow& a, const ReadRow& b) {
+        const auto [groupA, surnameA] = key(a);
+        const auto [groupB, surnameB] = key(b);
+        if (groupA != groupB) return RussianLess(groupA, groupB);
+        return RussianLess(surnameA, surnameB);
+    });
     int failed = 0;
     if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows, paths_));
     if (format == Format::Csv) failed = Emit(out, err, "", FormatCsv(outcome.rows));

@@ -269,9 +269,34 @@ TEST_F(ReaderTest, FolderGivesGoodRowsInNameOrderAndRefusals) {
     for (std::string line; std::getline(out, line);)
         if (line.rfind("    ! ", 0) != 0) surnames.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(surnames,
-              (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Gamma", "Deep", "Lone", "Lone"}));
+              (std::vector<std::string>{"Фамилия", "Alpha", "Beta", "Deep", "Gamma", "Lone", "Lone"}));
     EXPECT_EQ(run.err, (dir_ / "bad\\u000aname.txt").string() + ": " + kNotResults + ": файл пуст\n" +
                            (dir_ / "c-broken.txt").string() + ": " + kNotResults + ": строк 1 вместо 51\n");
+}
+
+TEST_F(ReaderTest, RowsComeInRussianOrderOfGroupThenSurname) {
+    // Written in byte order on purpose: Latin first, Ё after Я, ИКТ-10 before ИКТ-9.
+    Good("", "Zimmer", kGroup);
+    Good("", "\xC0\xEB\xE5\xEA\xF1\xE5\xE5\xE2", kGroup);          // Алексеев
+    Good("", "\xA8\xEB\xEA\xE8\xED", kGroup);                      // Ёлкин
+    Good("", "\xC6\xF3\xEA\xEE\xE2", kGroup);                      // Жуков
+    Good("b", "\xC1\xEE\xF0\xE8\xF1\xEE\xE2", "\xC8\xCA\xD2-10");  // Борисов, ИКТ-10
+    Good("a", "\xC2\xE5\xF0\xE0", "\xC8\xCA\xD2-9");               // Вера, ИКТ-9
+
+    for (const char* format : {"", "--csv"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> args = {dir_.string()};
+        if (*format != 0) args.insert(args.begin(), format);
+        const Outcome run = Reader(args);
+        std::vector<std::string> surnames;
+        std::istringstream out(run.out);
+        std::string line;
+        std::getline(out, line);  // header
+        while (std::getline(out, line))
+            if (line.rfind("    ", 0) != 0) surnames.push_back(line.substr(0, line.find_first_of(" ,")));
+        EXPECT_EQ(surnames,
+                  (std::vector<std::string>{"Вера", "Борисов", "Алексеев", "Ёлкин", "Жуков", "Zimmer"}));
+    }
 }
 
 TEST_F(ReaderTest, WhatIsNoResultsFileIsRefusedWithoutHanging) {

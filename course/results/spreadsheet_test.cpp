@@ -92,22 +92,23 @@ protected:
     fs::path dir_;
 };
 
-// Each sheet: the header, then the rows in file-name order (the byte order of UTF-8 names).
+// Each sheet: the header, then the rows by group in Russian order (a blank, then - and + come
+// before letters).
 void ExpectTextCells(const std::vector<std::vector<std::string>>& sheet) {
     ASSERT_EQ(sheet.size(), 5u);
     for (const auto& row : sheet) EXPECT_EQ(row.size(), 16u) << testing::PrintToString(row);
     EXPECT_EQ(sheet[0][0], "Фамилия");
     EXPECT_EQ(sheet[0][14], "Файл");
     EXPECT_EQ(sheet[0][2], "Учётная запись");
-    EXPECT_EQ(sheet[1][0], "'=1+1");  // text, not 2
-    EXPECT_EQ(sheet[1][1], "'-21");   // text, not minus 21
-    EXPECT_EQ(sheet[2][0], "'@SUM(1;2)");
-    EXPECT_EQ(sheet[2][1], "'+7");
-    EXPECT_EQ(sheet[3][0], "Иванов");
-    EXPECT_EQ(sheet[3][1], "ИКТ-21");
-    EXPECT_EQ(sheet[3][7], "12");
-    EXPECT_EQ(sheet[4][0], "Ли; Пак");
-    EXPECT_EQ(sheet[4][1], " ИКТ, 22 ");
+    EXPECT_EQ(sheet[1][0], "Ли; Пак");
+    EXPECT_EQ(sheet[1][1], " ИКТ, 22 ");
+    EXPECT_EQ(sheet[2][0], "'=1+1");  // text, not 2
+    EXPECT_EQ(sheet[2][1], "'-21");   // text, not minus 21
+    EXPECT_EQ(sheet[3][0], "'@SUM(1;2)");
+    EXPECT_EQ(sheet[3][1], "'+7");
+    EXPECT_EQ(sheet[4][0], "Иванов");
+    EXPECT_EQ(sheet[4][1], "ИКТ-21");
+    EXPECT_EQ(sheet[4][7], "12");
 }
 
 TEST_F(Spreadsheet, ExcelFileOpensInARussianSpreadsheetWithNamesAsText) {
