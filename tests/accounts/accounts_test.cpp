@@ -118,6 +118,25 @@ protected:
             fs::permissions(to, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
                                     fs::perms::group_read | fs::perms::others_read);
         }
+        // So are the sanitizers' suppressions: the children read them as the accounts.
+        if (const char* lsan = std::getenv("LSAN_OPTIONS")) {
+            std::string options = lsan;
+            const std::string key = "suppressions=";
+            if (const std::size_t at = options.find(key); at != std::string::npos) {
+                const std::size_t from = at + key.size();
+                const std::size_t to = options.find(':', from);
+                const std::size_t length = to == std::string::npos ? std::string::npos : to - from;
+                const fs::path copy = base / "lsan.supp";
+                std::error_code ec;
+                fs::copy_file(options.substr(from, length), copy, fs::copy_options::overwrite_existing, ec);
+                fs::permissions(copy,
+                                fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                    fs::perms::others_read,
+                                ec);
+                options.replace(from, length, copy.string());
+                ::setenv("LSAN_OPTIONS", options.c_str(), 1);  // read by the children, not by this process
+            }
+        }
     }
     static void TearDownTestSuite() {
         if (::geteuid() != 0) return;
