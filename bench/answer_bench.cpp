@@ -137,6 +137,8 @@ void CourseAnswers(Figures& figures, References& refs) {
     auto& [services, app, course] = run;
     for (int round = 0; round < 2; ++round) {
         services.random->values.push_back(0);  // the same path both times
+        // The second time, the course asks whether the test passed is to be taken again: yes.
+        if (round > 0) services.dialogs->answers = {true};
         ft::Click(*course.menu->Button1);
         ft::Click(*course.theory.at(1)->FindAs<forms::Button>("Button4"));
         ft::Settle();
