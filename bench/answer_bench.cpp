@@ -6,6 +6,8 @@
 //   bench_answer course|quiz   prints the mean times in microseconds
 //   SHOTS=DIR bench_answer ... also saves each copy beside the window it copies, to compare
 #include <QApplication>
+#include <QCursor>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,7 +55,7 @@ std::vector<forms::Form*> VisibleForms(const forms::Application& app) {
 template <class ClickFn>
 [[gnu::noinline]] double TimedClick(const forms::Application& app, ClickFn click) {
     const std::vector<forms::Form*> before = VisibleForms(app);
-    bench::Drain();
+    bench::Read();
     const auto start = bench::Clock::now();
     click();
     for (forms::Form* f : VisibleForms(app))
@@ -61,10 +63,19 @@ template <class ClickFn>
     return Since(start);
 }
 
-// Plain copies, built hidden in the order the answers show them; each swap shows the next one.
+// The pointer in a corner of the screen, off every window, for the program and the copies alike:
+// a window mapped under it gets pointer events that one mapped elsewhere does not.
+void ParkPointer() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        QCursor::setPos(screen->geometry().bottomRight());
+}
+
+// Plain copies, built hidden in the order the answers show them; each swap shows the next one
+// where the program showed its window.
 class References {
 public:
     void Add(const forms::Form& form) {
+        if (windows_.empty()) ParkPointer();
         ft::Settle();
         windows_.push_back(bench::Replica(*form.Widget()));
         if (qEnvironmentVariableIsSet("SHOTS")) {
@@ -86,7 +97,13 @@ public:
     [[gnu::noinline]] double Swap() {
         QWidget& from = *windows_[static_cast<std::size_t>(shown_)];
         QWidget& to = *windows_[static_cast<std::size_t>(++shown_)];
-        bench::Drain();
+        bench::Read();
+        // The program's window, shown by the answer just timed, is placed by now.
+        if (const QWidget* program = bench::LastShown();
+            program != nullptr && program->isVisible() && to.pos() != program->pos()) {
+            to.move(program->pos());
+            bench::Read();
+        }
         const auto start = bench::Clock::now();
         from.hide();
         to.show();

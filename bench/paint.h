@@ -3,7 +3,11 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +16,16 @@
 // timed and ended the same way.
 namespace bench {
 
+// The window a timed step showed last.
+inline QPointer<QWidget>& LastShown() {
+    static QPointer<QWidget> shown;
+    return shown;
+}
+
 // "Painted": the window draws itself into its backing store now, then Qt delivers
 // whatever the show queued (expose, layout, update requests).
 inline void Paint(QWidget& window) {
+    LastShown() = &window;
     window.repaint();
     QCoreApplication::processEvents();
 }
@@ -25,6 +36,32 @@ inline void Drain() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// The event loop waits for a moment, as it does while a student reads: the window shown last
+// is mapped by the window manager, exposed and painted now (an X server with a window manager
+// takes some milliseconds for it, after the step that showed it was timed), and what a program
+// leaves for idle time runs, instead of landing in the next timed step, which may be the other
+// side's.
+inline void Read() {
+    using namespace std::chrono_literals;
+    const auto until = Clock::now() + 300ms;
+    auto exposed = [] {
+        QWidget* w = LastShown();
+        return w == nullptr || !w->isVisible() ||
+               (w->windowHandle() != nullptr && w->windowHandle()->isExposed());
+    };
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (exposed() || Clock::now() > until) loop.quit();
+    });
+    tick.start(1);
+    loop.exec();
+    // And one idle moment more, past the paint that the expose brought.
+    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    loop.exec();
+    Drain();
+}
 
 inline long MaxRssKib() {
     rusage usage{};
