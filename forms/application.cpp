@@ -1,5 +1,6 @@
 #include "forms/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -8,12 +9,15 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <utility>
 
 #include "forms/control_util.h"
 #include "forms/form.h"
+#include "forms/form_widget.h"
 #include "forms/lazy_icon.h"
 #include "forms/platform.h"
 #include "forms/release.h"
+#include "forms/x11.h"
 
 namespace forms {
 namespace {
@@ -21,11 +25,14 @@ namespace {
 // The rule of the Application that lives now (one at a time): it sees every event first,
 // before any filter of Qt's own (the accessibility bridge installs one and holds keys in it).
 PressRule* liveRule = nullptr;
+Application* liveApp = nullptr;
 
 class QtApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        // A window about to be painted: the buffers of the windows hidden before go first.
+        if (event->type() == QEvent::Expose && liveApp != nullptr) liveApp->ReleaseHiddenBuffers();
         PressRule* rule = liveRule;
         if (rule != nullptr && !rule->Admits(receiver, event)) {
             event->accept();  // taken: no shortcut and no other window acts on it either
@@ -105,10 +112,19 @@ Application::Application(Services services, const Identity& identity) : services
     EnsureQt(identity);
     rule_ = std::make_unique<PressRule>(*this);
     liveRule = rule_.get();
+    liveApp = this;
+    frames_ = FrameWatch::Start();
+    idle_ = std::make_unique<QObject>();
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, idle_.get(),
+                         [this] { ReleaseHiddenBuffers(); });
 }
 
 Application::~Application() {
     if (liveRule == rule_.get()) liveRule = nullptr;
+    if (liveApp == this) liveApp = nullptr;
+    idle_.reset();
+    releasing_.clear();
     active_ = nullptr;
     // Later windows may refer to earlier ones while they go.
     while (!forms_.empty()) forms_.pop_back();
@@ -160,6 +176,16 @@ void Application::Activated(Form& form) {
 
 void Application::Hidden(Form& form) {
     if (active_ == &form) active_ = nullptr;
+}
+
+void Application::ReleaseLater(Form& form) {
+    if (std::find(releasing_.begin(), releasing_.end(), &form) == releasing_.end())
+        releasing_.push_back(&form);
+}
+
+void Application::ReleaseHiddenBuffers() {
+    for (Form* form : std::exchange(releasing_, {}))
+        if (form->Created()) detail::ReleaseNative(static_cast<FormWidget&>(*form->Widget()));
 }
 
 void Application::MainClosed() {

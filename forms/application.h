@@ -9,10 +9,13 @@
 #include "forms/screen_fit.h"
 #include "forms/services.h"
 
+class QObject;
+
 namespace forms {
 
 class Form;
 class FormWidget;
+class FrameWatch;
 
 // Who the program is to the desktop. `name` is the desktop file's name without ".desktop",
 // and also the windows' class (X11 WM_CLASS, Wayland app id), so a task bar groups the
@@ -63,6 +66,9 @@ public:
     // Runs a handler; an exception that escapes it is shown in the error box.
     void Guard(const std::function<void()>& handler);
 
+    // Gives back the drawing buffers of the windows hidden since the last call (see ReleaseLater).
+    void ReleaseHiddenBuffers();
+
     // The window whose activation was last reported, as the class library keeps it.
     Form* ActiveForm() const { return active_; }
 
@@ -75,10 +81,20 @@ private:
     void Activated(Form& form);
     void Hidden(Form& form);
     void MainClosed();
+    // A hidden window's drawing buffer goes at the next idle moment of the event loop, or
+    // when another window is exposed, whichever comes first: giving it back costs round trips
+    // to the X server, stalled while the window manager handles the windows just hidden and
+    // shown, which the student would otherwise wait for with every answer.
+    void ReleaseLater(Form& form);
+    // The frames the window manager announced for our windows (null off X11).
+    FrameWatch* Frames() const { return frames_.get(); }
 
     Services services_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::unique_ptr<PressRule> rule_;
+    std::unique_ptr<FrameWatch> frames_;
+    std::vector<Form*> releasing_;
+    std::unique_ptr<QObject> idle_;
     Form* active_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;

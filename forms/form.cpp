@@ -144,7 +144,10 @@ void Form::Hide() {
         top_ = Top();
     }
     widget_->hide();
-    if (shown) detail::ReleaseHidden(*widget_, controls_);
+    if (shown) {
+        detail::ReleaseHidden(*widget_, controls_);
+        app_.ReleaseLater(*this);
+    }
     app_.Hidden(*this);
 }
 
@@ -192,11 +195,22 @@ int Form::Top() const {
 
 // Qt's own idea of a window's frame (QWidget::pos) lags: it is taken at the last move
 // event, which under some window managers comes before the frame exists, and it is
-// dropped when the window hides. The window manager's account of the frame is asked
-// afresh each time, and the last one seen is kept for the next showing.
+// dropped when the window hides. The window manager's account of the frame is taken
+// each time, and the last one seen is kept for the next showing: as the window manager
+// last announced it, where it does (FrameWatch; asking Qt would wait on the X server),
+// else as Qt finds it.
 void Form::LearnFrame() const {
     const QWindow* window = widget_->windowHandle();
     if (window == nullptr) return;
+    if (FrameWatch* frames = app_.Frames()) {
+        if (const auto f = frames->Of(window)) {
+            if (f->left != 0 || f->top != 0 || f->right != 0 || f->bottom != 0)
+                frame_ = {f->left, f->top, true};
+            return;
+        }
+        // Not announced for this showing yet: the frame of the last one stands.
+        if (frame_.known) return;
+    }
     const QMargins m = window->frameMargins();
     if (m.isNull()) return;
     frame_ = {m.left(), m.top(), true};

@@ -22,8 +22,9 @@ bool HasShownWindowAbove(const QWidget& window) {
     return false;
 }
 
-// What a released window's buffer keeps: one pixel.
-constexpr QSize kReleased(1, 1);
+// What a released window's buffer keeps: nothing. (A buffer of one pixel would still be a
+// shared-memory segment of the X server's, made and given back with a round trip each.)
+constexpr QSize kReleased(0, 0);
 
 }  // namespace
 
@@ -31,8 +32,8 @@ constexpr QSize kReleased(1, 1);
 // is a few hundred bytes here and lives in the X server; making it again on every show
 // (QWidget::destroy) would cost a new window, its properties and its mapping by the window
 // manager, 2 to 3 ms of X round trips per answer under openbox, where a hidden window that
-// keeps it is mapped again as it was, frame and place included. So the buffer shrinks to a
-// pixel; Qt's repaint manager, finding it smaller than the window at the next show, makes it
+// keeps it is mapped again as it was, frame and place included. So the buffer shrinks to
+// nothing; Qt's repaint manager, finding it smaller than the window at the next show, makes it
 // whole again and repaints every widget into it.
 void ReleaseNative(FormWidget& window) {
     if (!window.isWindow() || window.isVisible() || HasShownWindowAbove(window)) return;
@@ -45,7 +46,6 @@ void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control
     if (window.isVisible()) return;
     bool freed = false;
     for (const auto& c : controls) freed = c->Release() || freed;
-    ReleaseNative(window);
     // A page's pictures and layout leave holes all over the heap, resident, that the next
     // window's blocks seldom fit: their pages go back to the system. (Not after every window:
     // a drawing buffer's freed pages are the next buffer's, already resident.)

@@ -22,7 +22,8 @@ namespace forms::detail {
 void ReleaseNative(FormWidget& window);
 
 // What a window does once hidden: its controls let go of what they can make again
-// (Control::Release; Form::Show restores them), then its buffer goes.
+// (Control::Release; Form::Show restores them). Its buffer goes a moment later
+// (Application::ReleaseLater, then ReleaseNative).
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls);
 
 // Process-wide limits, set once before the first window, that keep a program's memory from

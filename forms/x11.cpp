@@ -2,10 +2,12 @@
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -148,6 +150,90 @@ void SetWindowFunctions(QWindow* window, const WindowFunctions& f) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif,
                         32, 5, hints);
     xcb_flush(c);
+}
+
+std::unique_ptr<FrameWatch> FrameWatch::Start() {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr) return nullptr;
+    const char* name = "_NET_FRAME_EXTENTS";
+    const unsigned request =
+        xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name).sequence;
+    xcb_flush(c);
+    auto watch = std::unique_ptr<FrameWatch>(new FrameWatch(c, request));
+    QCoreApplication::instance()->installNativeEventFilter(watch.get());
+    return watch;
+}
+
+FrameWatch::FrameWatch(void* connection, unsigned atomRequest)
+    : connection_(connection), atomRequest_(atomRequest) {}
+
+FrameWatch::~FrameWatch() {
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    if (!atom_) xcb_discard_reply(c, atomRequest_);
+    for (auto& [window, frame] : windows_)
+        if (frame.asked) xcb_discard_reply(c, *frame.asked);
+}
+
+bool FrameWatch::KnowsAtom() {
+    if (atom_) return true;
+    // Asked for at start; taken only once it has come, never waited for.
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(static_cast<xcb_connection_t*>(connection_), atomRequest_, &reply, &error) == 0)
+        return false;
+    atom_ = reply != nullptr ? static_cast<xcb_intern_atom_reply_t*>(reply)->atom
+                             : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    std::free(error);
+    return true;
+}
+
+void FrameWatch::Take(Frame& frame) {
+    if (!frame.asked) return;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(static_cast<xcb_connection_t*>(connection_),
+                               xcb_get_property_cookie_t{*frame.asked}, nullptr),
+        &std::free);
+    frame.asked.reset();
+    // A frame taken away (the window withdrawn) leaves the last one known.
+    if (reply == nullptr || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->value_len != 4)
+        return;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    frame.margins = Margins{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                            static_cast<int>(v[3])};
+}
+
+std::optional<FrameWatch::Margins> FrameWatch::Of(const QWindow* window) {
+    const auto it = windows_.find(static_cast<std::uint32_t>(window->winId()));
+    if (it == windows_.end()) return std::nullopt;
+    Take(it->second);
+    return it->second.margins;
+}
+
+bool FrameWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY || !KnowsAtom()) return false;
+    const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+    if (notify->atom != *atom_ || *atom_ == XCB_ATOM_NONE) return false;
+    Frame& frame = windows_[notify->window];
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    if (frame.asked) {
+        // An earlier announcement still unread: taken if its answer is in, else superseded.
+        void* reply = nullptr;
+        xcb_generic_error_t* error = nullptr;
+        if (xcb_poll_for_reply(c, *frame.asked, &reply, &error) != 0) {
+            std::free(error);
+            std::free(reply);
+        } else {
+            xcb_discard_reply(c, *frame.asked);
+        }
+        frame.asked.reset();
+    }
+    frame.asked = xcb_get_property(c, 0, notify->window, *atom_, XCB_ATOM_CARDINAL, 0, 4).sequence;
+    xcb_flush(c);
+    return false;
 }
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,5 +50,38 @@ struct WindowFunctions {
     bool move = true, resize = true, minimize = true, maximize = true, close = true, menu = true;
 };
 void SetWindowFunctions(QWindow* window, const WindowFunctions& functions);
+
+// The frame the window manager draws around each window of ours, as it last announced it
+// (_NET_FRAME_EXTENTS: left, right, top, bottom). The value is asked for when the window
+// manager sets it, without waiting, and taken when the program next needs it, long arrived:
+// asking then would be a round trip, stalled behind the window manager while it handles the
+// windows the program has just hidden or shown.
+class FrameWatch : public QAbstractNativeEventFilter {
+public:
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    // Null when the program does not run on an X server.
+    static std::unique_ptr<FrameWatch> Start();
+    ~FrameWatch() override;
+
+    // None while the window manager has said nothing about this window.
+    std::optional<Margins> Of(const QWindow* window);
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
+private:
+    FrameWatch(void* connection, unsigned atomRequest);
+    bool KnowsAtom();
+    struct Frame {
+        std::optional<Margins> margins;
+        std::optional<unsigned> asked;  // the request whose reply is not taken yet
+    };
+    void Take(Frame& frame);
+    void* connection_;
+    unsigned atomRequest_;
+    std::optional<std::uint32_t> atom_;
+    std::map<std::uint32_t, Frame> windows_;
+};
 
 }  // namespace forms
