@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -31,8 +32,11 @@ class QtApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
-        // A window about to be painted: the buffers of the windows hidden before go first.
-        if (event->type() == QEvent::Expose && liveApp != nullptr) liveApp->ReleaseHiddenBuffers();
+        // A window about to be painted: the buffers of the windows hidden before go first. (A
+        // window hidden is told so by an expose too, of nothing.)
+        if (event->type() == QEvent::Expose && liveApp != nullptr && receiver->isWindowType() &&
+            static_cast<QWindow*>(receiver)->isExposed())
+            liveApp->ReleaseHiddenBuffers();
         PressRule* rule = liveRule;
         if (rule != nullptr && !rule->Admits(receiver, event)) {
             event->accept();  // taken: no shortcut and no other window acts on it either
@@ -117,7 +121,7 @@ Application::Application(Services services, const Identity& identity) : services
     idle_ = std::make_unique<QObject>();
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, idle_.get(),
-                         [this] { ReleaseHiddenBuffers(); });
+                         [this] { Idle(); });
 }
 
 Application::~Application() {
@@ -125,6 +129,7 @@ Application::~Application() {
     if (liveApp == this) liveApp = nullptr;
     idle_.reset();
     releasing_.clear();
+    ahead_ = unpainted_ = nullptr;
     active_ = nullptr;
     // Later windows may refer to earlier ones while they go.
     while (!forms_.empty()) forms_.pop_back();
@@ -176,11 +181,33 @@ void Application::Activated(Form& form) {
 
 void Application::Hidden(Form& form) {
     if (active_ == &form) active_ = nullptr;
+    if (unpainted_ == &form) unpainted_ = nullptr;
 }
 
 void Application::ReleaseLater(Form& form) {
     if (std::find(releasing_.begin(), releasing_.end(), &form) == releasing_.end())
         releasing_.push_back(&form);
+}
+
+void Application::Idle() {
+    ReleaseHiddenBuffers();
+    // One window per idle moment, and only once the window shown last is on the screen.
+    if (ahead_ == nullptr || unpainted_ != nullptr) return;
+    Form& next = *std::exchange(ahead_, nullptr);
+    if (terminated_ || next.Visible()) return;
+    next.Prepare();
+}
+
+void Application::PrepareAhead(Form& next) {
+    ahead_ = &next;
+}
+
+void Application::Shown(Form& form) {
+    unpainted_ = &form;
+}
+
+void Application::Painted(Form& form) {
+    if (unpainted_ == &form) unpainted_ = nullptr;
 }
 
 void Application::ReleaseHiddenBuffers() {

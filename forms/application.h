@@ -69,6 +69,12 @@ public:
     // Gives back the drawing buffers of the windows hidden since the last call (see ReleaseLater).
     void ReleaseHiddenBuffers();
 
+    // The window the student will meet next, if the program knows it: built, with its controls
+    // fitted and its native window made (hidden, without a drawing buffer), in the event loop's
+    // first idle moment after the window shown last has been painted, so that showing it costs
+    // what showing a window shown before costs. The last one named wins.
+    void PrepareAhead(Form& next);
+
     // The window whose activation was last reported, as the class library keeps it.
     Form* ActiveForm() const { return active_; }
 
@@ -81,6 +87,9 @@ private:
     void Activated(Form& form);
     void Hidden(Form& form);
     void MainClosed();
+    void Shown(Form& form);
+    void Painted(Form& form);
+    void Idle();
     // A hidden window's drawing buffer goes at the next idle moment of the event loop, or
     // when another window is exposed, whichever comes first: giving it back costs round trips
     // to the X server, stalled while the window manager handles the windows just hidden and
@@ -94,6 +103,9 @@ private:
     std::unique_ptr<PressRule> rule_;
     std::unique_ptr<FrameWatch> frames_;
     std::vector<Form*> releasing_;
+    Form* ahead_ = nullptr;
+    // The window shown last, until its first paint.
+    Form* unpainted_ = nullptr;
     std::unique_ptr<QObject> idle_;
     Form* active_ = nullptr;
     bool terminated_ = false;

@@ -40,6 +40,7 @@ FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
+    if (event->type() == QEvent::Paint) form_.App().Painted(form_);
     return QWidget::event(event);
 }
 
@@ -125,12 +126,23 @@ void Form::Show() {
         Place();
         widget_->show();
         ApplyFunctions();
+        app_.Shown(*this);
     }
     widget_->raise();
     widget_->activateWindow();
     // Offscreen and under some window managers Qt reports activation late or not at
     // all; the program's own move to a window is its activation.
     app_.Activated(*this);
+}
+
+void Form::Prepare() {
+    Create();
+    for (const auto& c : controls_) c->Realize();
+    widget_->ensurePolished();
+    // The native window, as Qt makes it on the first show, where the show will put it: its
+    // type, class, title and hints.
+    Place();
+    widget_->winId();
 }
 
 void Form::Hide() {

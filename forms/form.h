@@ -120,6 +120,8 @@ private:
     friend class FormWidget;
     QWidget* ParentFor(Control* parent) const;
     void Keep(std::unique_ptr<Control> control);
+    // Builds the window and makes its native window, hidden (Application::PrepareAhead).
+    void Prepare();
     void ApplyFlags();
     void ApplyFunctions();
     void ApplyGeometry();

@@ -85,6 +85,8 @@ void QuestionPage::Prepare() {
 }
 
 void QuestionPage::FormShow() {
+    // While the student answers this page, the next one is made ready.
+    if (!row_.next.empty()) App().PrepareAhead(course_.Page(row_.next));
     const SectionTest& t = Counter();
     NumberLabel->SetCaption("Номер вопроса:  " + std::to_string(t.QuestionNo));
     CorrectLabel->SetCaption("Верных ответов:  " + std::to_string(t.Score));
