@@ -1,6 +1,9 @@
 // Windows made on demand: defined in order at start-up, built when first shown or asked about.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+#include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,35 @@ TEST_F(OnDemand, AWindowKeepsWhatWasEnteredWhenHiddenAndShownAgain) {
     EXPECT_TRUE(ft::Get<CheckBox>(a, "CheckBox1").Checked());
     EXPECT_EQ(ft::Get<Edit>(a, "Edit1").Text(), "текст");
     EXPECT_EQ(log, (std::vector<std::string>{"create A", "show A", "show A"}));
+}
+
+// The window named as the one the student meets next is built, hidden, in the first idle
+// moment after the window shown last has been painted; its show then only shows it.
+TEST_F(OnDemand, TheNextWindowIsMadeReadyWhenTheShownOneIsPaintedAndTheLoopIsIdle) {
+    auto& main = app->CreateForm<Form>("Main");
+    auto& a = app->CreateForm<LazyForm>("A", log);
+    auto& b = app->CreateForm<LazyForm>("B", log);
+    main.Show();
+    ft::Idle();
+    a.Show();
+    app->PrepareAhead(b);
+    // The idle moment before the window just shown has been painted is its own.
+    emit QAbstractEventDispatcher::instance()->aboutToBlock();
+    EXPECT_FALSE(b.Created()) << "made ready before the window shown was painted";
+    ft::Settle();
+    ASSERT_FALSE(b.Created()) << "made ready outside an idle moment";
+    ft::Idle();
+    ASSERT_TRUE(b.Created());
+    EXPECT_FALSE(b.Visible());
+    EXPECT_TRUE(b.Widget()->testAttribute(Qt::WA_WState_Created)) << "no native window made";
+    EXPECT_EQ(log, (std::vector<std::string>{"create A", "show A", "create B"}));
+
+    a.Hide();
+    b.Show();
+    EXPECT_EQ(log.back(), "show B");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "create B"), 1);
+    EXPECT_EQ(b.Left(), 40);
+    EXPECT_TRUE(b.TakesInput());
 }
 
 }  // namespace

@@ -106,10 +106,13 @@ TEST_P(Release, AReleasedWindowComesBackWithItsPlaceValuesAndFocus) {
     ASSERT_EQ(before.focus, ft::Get<Edit>(page, "Edit2").Widget());
     ASSERT_EQ(before.left, 300);
 
-    // Hidden as the programs hide a window: another one is shown in its place.
+    // Hidden as the programs hide a window: another one is shown in its place. The buffer goes
+    // once the event loop is idle, not in the step that hid the window.
     page.Hide();
     main.Show();
     ft::Settle();
+    EXPECT_TRUE(detail::HoldsBuffer(*page.Widget())) << "the buffer went in the step that hid the window";
+    ft::Idle();
     EXPECT_FALSE(detail::HoldsBuffer(*page.Widget())) << "a hidden window keeps its drawing buffer";
     EXPECT_EQ(page.Left(), 300);
     EXPECT_EQ(ft::Get<Edit>(page, "Edit2").Text(), "кадр");
@@ -131,6 +134,7 @@ TEST_P(Release, AReleasedWindowComesBackWithItsPlaceValuesAndFocus) {
     // Released and made again a second time, the same.
     page.Hide();
     main.Show();
+    ft::Idle();
     main.Hide();
     page.Show();
     ft::Settle();
@@ -217,6 +221,31 @@ TEST(ReleaseBuffer, KeepsAWindowThatIsShownOrHasABoxShownOverIt) {
     box.hide();
     detail::ReleaseNative(widget);
     EXPECT_FALSE(detail::HoldsBuffer(*main.Widget()));
+}
+
+// The programs hide a window and then show another (the course), or the other way round (the
+// quiz): the hidden window's buffer goes at the latest when the next one is exposed, before it
+// is painted, so two windows' buffers are never held at once.
+TEST(ReleaseBuffer, GoesWhenTheNextWindowIsExposed) {
+    ft::TestServices services;
+    Application app(services.Take());
+    auto& main = app.CreateForm<Form>("Main");
+    auto& page = app.CreateForm<Form>("Page");
+    auto& next = app.CreateForm<Form>("Next");
+    main.Show();
+    page.Show();
+    ft::Settle();
+    ASSERT_TRUE(detail::HoldsBuffer(*page.Widget()));
+    page.Hide();
+    next.Show();
+    ft::Settle();
+    EXPECT_FALSE(detail::HoldsBuffer(*page.Widget()));
+    EXPECT_TRUE(detail::HoldsBuffer(*next.Widget()));
+    // Shown again before the moment came, a window keeps its buffer.
+    next.Hide();
+    next.Show();
+    ft::Idle();
+    EXPECT_TRUE(detail::HoldsBuffer(*next.Widget()));
 }
 
 }  // namespace

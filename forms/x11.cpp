@@ -208,7 +208,13 @@ std::optional<FrameWatch::Margins> FrameWatch::Of(const QWindow* window) {
     const auto it = windows_.find(static_cast<std::uint32_t>(window->winId()));
     if (it == windows_.end()) return std::nullopt;
     Take(it->second);
-    return it->second.margins;
+    if (!it->second.margins) return std::nullopt;
+    // The window manager counts the screen's pixels; the program, pixels at its scale (as
+    // Qt gives QWindow::frameMargins).
+    const qreal scale = window->devicePixelRatio();
+    const auto logical = [scale](int native) { return qRound(native / scale); };
+    const Margins& m = *it->second.margins;
+    return Margins{logical(m.left), logical(m.top), logical(m.right), logical(m.bottom)};
 }
 
 bool FrameWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {

@@ -65,7 +65,7 @@ public:
     static std::unique_ptr<FrameWatch> Start();
     ~FrameWatch() override;
 
-    // None while the window manager has said nothing about this window.
+    // In the program's pixels; none while the window manager has said nothing about this window.
     std::optional<Margins> Of(const QWindow* window);
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;

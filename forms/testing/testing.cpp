@@ -1,5 +1,6 @@
 #include "forms/testing/testing.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QInputMethodEvent>
@@ -124,6 +125,14 @@ void PressEnter(Form& form, Control* target, bool repeat) {
 }
 
 void Settle() {
+    QApplication::processEvents();
+}
+
+void Idle() {
+    QApplication::processEvents();
+    // What the event loop announces before it waits; processing alone never waits.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        emit dispatcher->aboutToBlock();
     QApplication::processEvents();
 }
 

@@ -106,6 +106,10 @@ void Drag(Form& form, int left, int top);
 void PressEnter(Form& form, Control* target = nullptr, bool repeat = false);
 // Lets Qt deliver queued events.
 void Settle();
+// Lets Qt deliver queued events, then gives the program the moment in which its event loop,
+// having nothing left to do, would wait for the student: what the layer keeps for that moment
+// (a hidden window's buffer given back, the next window made ready) is done.
+void Idle();
 
 // Runs `body` once under each locale Qt knows, as Qt's default and the C library's, with the
 // locale's name; both are put back afterwards. Returns how many locales it ran.
