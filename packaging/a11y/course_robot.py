@@ -418,6 +418,77 @@ class Student:
         if not last:
             self.expect_counts(after, self.row_of(test, number + 1, after), number)
 
+    def paced_test(self, test, how, hands):
+        """Every page of a test answered right from the keyboard or with the mouse, one press
+        every pacer.PACE seconds, each held pacer.HOLD: boxes ticked by Space (Tab between them)
+        or by a click, answers typed, and «Ответить» pressed by Space once Tab has brought the
+        focus there (`how` "space"), by Enter ("enter") or by a click ("mouse"). The bank says
+        what each page of the test's path wants, so nothing is read while the student types;
+        a press after a change of window waits only until the X server shows the next one.
+        Every press must count: the test ends with every answer right."""
+        name = SECTIONS[test - 1] if test else FINAL
+        start = time.monotonic()
+        if test:
+            self.c.press(self.menu, name)
+            theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
+            start = time.monotonic()
+            self.c.press(theory, "Перейти к тесту")
+        else:
+            self.c.press(self.menu, name)
+        window = self.page(test, 1, name)
+        first_shown = time.monotonic()
+        first = self.row_of(test, 1, window)
+        rows = sorted((r for r in self.answers if r["test"] == test and r["path"] == first["path"]),
+                      key=lambda r: r["number"])
+        self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{first['page']} active")
+        current = hands.wait(hands.focused, f"{first['page']} focused on the X server")
+        hands.begin()
+        places = {}
+        if how == "mouse":  # where the controls stand in a page's client area: the same on every page
+            x0, y0 = hands.origin(current)
+
+            def middle(acc, dx=None):
+                box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return (box.x - x0 + (dx if dx is not None else box.width // 2), box.y - y0 + box.height // 2)
+            places["answer"] = middle(button(window, "Ответить"))
+            boxes = of_role(window, pyatspi.ROLE_CHECK_BOX)
+            if len(boxes) < 2:
+                raise Failure(f"{first['page']}: the mouse student learns the boxes' places on a choice page")
+            places["box"] = middle(boxes[0], 10)
+            places["step"] = middle(boxes[1], 10)[1] - places["box"][1]
+        last_press = None
+        for row in rows:
+            if row is not first:
+                current = hands.wait_moved_on(current, f"{name}: the page after {row['number'] - 1} answers "
+                                              f"({hands.presses} presses made, {hands.late} late)")
+            x0, y0 = hands.origin(current)
+            if row["kind"] == "choice":
+                n = len(row["options"])
+                if how == "mouse":
+                    for b in row["tick"]:
+                        hands.click(x0 + places["box"][0], y0 + places["box"][1] + (b - 1) * places["step"])
+                else:  # the focus starts on the first box; after the last, Tab reaches «Ответить»
+                    reach = n + 1 if how == "space" else max(row["tick"])
+                    for b in range(1, reach + 1):
+                        if b in row["tick"]:
+                            hands.key("space")
+                        if b < reach:
+                            hands.key("Tab")
+            else:  # the focus starts in the edit box; Tab from it reaches «Ответить»
+                hands.type(next(a for a in row["accepted"] if a.isascii() and a.isprintable()))
+                if how == "space":
+                    hands.key("Tab")
+            if how == "mouse":
+                hands.click(x0 + places["answer"][0], y0 + places["answer"][1])
+            else:
+                hands.key("space" if how == "space" else "Return")
+            last_press = time.monotonic()
+        self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
+        self.spans[test] = (last_press - first_shown, time.monotonic() - start)
+        result = f"Результат:{len(rows)}"
+        self.c.wait(lambda: self.result_beside(name) == result,
+                    f"{result!r} beside {name!r} after answering by {how}; it shows {self.result_beside(name)!r}")
+
     def pass_everything(self):
         for test in (1, 2, 3, 4, 0):
             self.run_test(test)

@@ -28,6 +28,8 @@ SKIP = 77
 RUN_TIMEOUT = float(os.environ.get("KVELT_ROBOT_TIMEOUT", "200"))
 JOBS = int(os.environ.get("KVELT_ROBOT_JOBS", "8"))
 SCENARIOS = ["normal", "full-disk", "size-limit", "planted-link", "hu_HU", "bg_BG", "ja_JP", "ar_EG", "storm", "pace"]
+# A student at a steady pace through the whole course, named when wanted (their own test runs them).
+PACED = ["pace-space", "pace-enter", "pace-mouse"]
 
 
 def missing_tools():
@@ -126,9 +128,10 @@ def main():
         return 2
     course, reader, dump = sys.argv[1:4]
     chosen = sys.argv[4:] or SCENARIOS
-    unknown = [s for s in chosen if s not in SCENARIOS]
+    # NAME+reader runs NAME with a screen reader's listeners registered on the accessibility bus.
+    unknown = [s for s in chosen if s.partition("+")[0] not in SCENARIOS + PACED or s.partition("+")[2] not in ("", "reader")]
     if unknown:
-        print(f"unknown scenario {unknown[0]!r}; known: {' '.join(SCENARIOS)}", file=sys.stderr)
+        print(f"unknown scenario {unknown[0]!r}; known: {' '.join(SCENARIOS + PACED)}, each also NAME+reader", file=sys.stderr)
         return 2
     missing = missing_tools()
     if missing:
