@@ -193,10 +193,13 @@ def pace(ctx):
     with ctx.course(RUSSIAN) as student:
         student.pace(2, by_mouse=False)
         student.pace(3, by_mouse=True)
-        for test, delay in ((1, 0.05), (2, 0.26), (3, 0.35), (4, 0.6), (0, 0.26)):
+        delays = (0.05, 0.26, 0.35, 0.6)
+        for test, delay in zip((1, 2, 3, 4), delays):
             student.run_test(test, second_enter=delay)
+        for delay in delays:
+            student.run_test(0, second_enter=delay)
     return ("five presses at one every 300 ms by Enter and by mouse, none lost; a second Enter 50, 260, "
-            "350, 600 ms after the sections' last answers and 260 ms after the final test's changed nothing")
+            "350, 600 ms after the sections' last answers and after the final test's changed nothing")
 
 
 def paced(how):
@@ -218,6 +221,16 @@ def paced(how):
     return scenario
 
 
+def quiz_scenario(run):
+    def scenario(ctx):
+        quiz = os.environ.get("KVELT_ROBOT_QUIZ")
+        if not quiz:
+            raise Failure("no quiz named: whole_course.py --quiz QUIZ")
+        import quiz_pace
+        return quiz_pace.quiz_pace(ctx, quiz) if run == "pace" else quiz_pace.typing(ctx, ctx.path, quiz)
+    return scenario
+
+
 SCENARIOS = {
     "normal": normal,
     "full-disk": no_room(True),
@@ -232,6 +245,8 @@ SCENARIOS = {
     "pace-space": paced("space"),
     "pace-enter": paced("enter"),
     "pace-mouse": paced("mouse"),
+    "quiz-pace": quiz_scenario("pace"),
+    "typing": quiz_scenario("typing"),
 }
 
 

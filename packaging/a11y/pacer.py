@@ -78,10 +78,13 @@ class Hands:
                 raise Timeout(what)
             time.sleep(0.005)
 
-    def wait_moved_on(self, left, what):
-        """Until the window `left` is no longer shown and another of the program's holds the focus."""
-        return self.wait(lambda: (lambda f: f if f is not None and f != left and left not in self.windows()
-                                  else None)(self.focused()), what)
+    def wait_moved_on(self, left, what, stays=False):
+        """Until another of the program's windows holds the focus and `left` is no longer shown
+        (unless it `stays` under the new one)."""
+        def probe():
+            f = self.focused()
+            return f if f is not None and f != left and (stays or left not in self.windows()) else None
+        return self.wait(probe, what)
 
     def origin(self, wid):
         """Where the window's client area stands on the screen."""
@@ -95,32 +98,32 @@ class Hands:
         """A new run of presses: the first is late for nothing."""
         self.next_at = 0.0
 
-    def _at_pace(self):
+    def _at_pace(self, pace=PACE):
         now = time.monotonic()
         if now < self.next_at:
             time.sleep(self.next_at - now)
         elif self.next_at and now > self.next_at + 0.02:
             self.late += 1
         start = time.monotonic()
-        self.next_at = start + PACE
+        self.next_at = start + pace
         self.presses += 1
         return start
 
-    def _hold(self, start, down, up):
+    def _hold(self, start, down, up, hold=HOLD):
         down()
         self.d.sync()
-        time.sleep(max(0.0, start + HOLD - time.monotonic()))
+        time.sleep(max(0.0, start + hold - time.monotonic()))
         up()
         self.d.sync()
 
-    def key(self, name):
-        """One key by its name (Return, space, Tab, ISO_Left_Tab, a letter), Shift with it where needed."""
+    def key(self, name, pace=PACE, hold=HOLD, shift=False):
+        """One key by its name (Return, space, Tab, a letter), Shift with it where needed or asked."""
         keysym = XK.string_to_keysym(NAMES.get(name, name))
         codes = list(self.d.keysym_to_keycodes(keysym))
         if not codes:
             raise ValueError(f"no key types {name!r}")
         code, index = min(codes, key=lambda c: c[1])
-        shifted = index % 2 == 1
+        shifted = shift or index % 2 == 1
 
         def down():
             if shifted:
@@ -131,11 +134,11 @@ class Hands:
             xtest.fake_input(self.d, X.KeyRelease, code)
             if shifted:
                 xtest.fake_input(self.d, X.KeyRelease, self.shift)
-        self._hold(self._at_pace(), down, up)
+        self._hold(self._at_pace(pace), down, up, hold)
 
-    def type(self, text):
+    def type(self, text, pace=PACE, hold=HOLD):
         for ch in text:
-            self.key(ch)
+            self.key(ch, pace, hold)
 
     def click(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
