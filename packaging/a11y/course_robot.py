@@ -478,11 +478,11 @@ class Student:
                 hands.type(next(a for a in row["accepted"] if a.isascii() and a.isprintable()))
                 if how == "space":
                     hands.key("Tab")
+            # When it went down: Space and the mouse answer as they come up, Enter as it goes down.
             if how == "mouse":
-                hands.click(x0 + places["answer"][0], y0 + places["answer"][1])
+                last_press = hands.click(x0 + places["answer"][0], y0 + places["answer"][1])
             else:
-                hands.key("space" if how == "space" else "Return")
-            last_press = time.monotonic()
+                last_press = hands.key("space" if how == "space" else "Return")
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
         self.spans[test] = (last_press - first_shown, time.monotonic() - start)
         result = f"Результат:{len(rows)}"

@@ -117,7 +117,8 @@ class Hands:
         self.d.sync()
 
     def key(self, name, pace=PACE, hold=HOLD, shift=False):
-        """One key by its name (Return, space, Tab, a letter), Shift with it where needed or asked."""
+        """One key by its name (Return, space, Tab, a letter), Shift with it where needed or asked.
+        Gives when it went down (as click does)."""
         keysym = XK.string_to_keysym(NAMES.get(name, name))
         codes = list(self.d.keysym_to_keycodes(keysym))
         if not codes:
@@ -134,7 +135,9 @@ class Hands:
             xtest.fake_input(self.d, X.KeyRelease, code)
             if shifted:
                 xtest.fake_input(self.d, X.KeyRelease, self.shift)
-        self._hold(self._at_pace(pace), down, up, hold)
+        start = self._at_pace(pace)
+        self._hold(start, down, up, hold)
+        return start
 
     def type(self, text, pace=PACE, hold=HOLD):
         for ch in text:
@@ -143,5 +146,7 @@ class Hands:
     def click(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=x, y=y)
         self.d.sync()
-        self._hold(self._at_pace(), lambda: xtest.fake_input(self.d, X.ButtonPress, 1),
+        start = self._at_pace()
+        self._hold(start, lambda: xtest.fake_input(self.d, X.ButtonPress, 1),
                    lambda: xtest.fake_input(self.d, X.ButtonRelease, 1))
+        return start
