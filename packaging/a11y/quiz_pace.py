@@ -28,9 +28,11 @@ def focused_text(prog, window):
 
 
 def whole_quiz(prog, how, hands):
-    """Thirty questions, each answered as it stands by one press of «Ответить» (Shift+Tab twice
-    brings the focus there from the first control, then Space; or Enter; or a click), one
-    press every pacer.PACE seconds. Gives the right answers the result window shows."""
+    """Thirty questions, one press every pacer.PACE seconds. From the keyboard, Space on the
+    control that has the focus as the window comes (ticking the first box, choosing the first
+    option, typing a blank), then «Ответить»: Shift+Tab twice brings the focus there, and Space
+    presses it, or Enter does. With the mouse, a click on «Ответить» and nothing else. Gives
+    the right answers and the grade the result window shows."""
     register(prog, "ИКТ-21", "Иванова")
     page = prog.window_with("Ответить", PUSH_BUTTON)
     prog.wait(lambda: has_state(page, pyatspi.STATE_ACTIVE), "quiz: the first question active")
@@ -45,6 +47,8 @@ def whole_quiz(prog, how, hands):
             current = hands.wait_moved_on(current, f"quiz by {how}: question {number} after {number - 1} "
                                           f"answers ({hands.presses} presses made, {hands.late} late)")
         pressed.append(current)
+        if how != "mouse":
+            hands.key("space")
         if how == "space":
             hands.key("Tab", shift=True)
             hands.key("Tab", shift=True)
@@ -85,9 +89,19 @@ def quiz_pace(ctx, quiz):
         rows = list(csv.reader(io.StringIO(f.read())))[1:]
     login = pwd.getpwuid(os.geteuid()).pw_name
     got = [(r[6], r[9]) for r in rows]
-    if got != results or any(r[2] != login or r[7] != str(QUESTIONS) or len(r[10].split(";")) != QUESTIONS
-                             for r in rows):
+    if got != results or any(r[2] != login or r[7] != str(QUESTIONS) for r in rows):
         raise Failure(f"the journal holds {rows}; the result windows showed {results}")
+    for how, row in zip(("space", "enter", "mouse"), rows):
+        # window:+:answer or window:-:answer; what each page was given shows whether the first
+        # press on it, made as it came, counted.
+        items = [item.split(":", 2) for item in row[10].split(";")]
+        given = [answer for _, _, answer in items]
+        if len(items) != QUESTIONS or (how == "mouse") != all(a == "" for a in given) or \
+                (how != "mouse" and not all(given)):
+            raise Failure(f"quiz by {how}: the journal's answers {row[10]!r}; expected {QUESTIONS}, "
+                          + ("none given" if how == "mouse" else "each given by the first Space"))
+        if int(row[6]) != sum(mark == "+" for _, mark, _ in items):
+            raise Failure(f"quiz by {how}: {row[6]} right in the journal, its answers say otherwise: {row[10]!r}")
     return "three whole quizzes, none lost: " + "; ".join(said) + "; the journal holds each as shown"
 
 
