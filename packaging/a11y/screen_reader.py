@@ -5,11 +5,15 @@ program hands its keys to the registry only while some event listener is registe
 consumes nothing.
 
     /usr/bin/python3 screen_reader.py REPORT
-Once registered, it writes "ready" to REPORT; on SIGTERM it writes there how many key presses,
-key releases and other events it heard, and ends.
+    /usr/bin/python3 screen_reader.py REPORT -- COMMAND ...
+Once registered, it writes "ready" to REPORT; on SIGTERM, or when COMMAND ends, it writes there
+how many key presses, key releases and other events it heard, and ends, with COMMAND's exit
+status (1 if it heard nothing at all while COMMAND ran).
 """
 
+import os
 import signal
+import subprocess
 import sys
 
 import pyatspi
@@ -18,6 +22,8 @@ from gi.repository import GLib
 
 def main():
     report = sys.argv[1]
+    command = sys.argv[3:] if sys.argv[2:3] == ["--"] else []
+    status = [0]
     heard = {"pressed": 0, "released": 0, "events": 0}
 
     def on_event(event):
@@ -42,8 +48,22 @@ def main():
         return GLib.SOURCE_REMOVE
 
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, stop)
+    if command:
+        child = subprocess.Popen(command)
+
+        def ended(pid, code):
+            code = os.waitstatus_to_exitcode(code)
+            status[0] = code if code >= 0 else 1
+            stop()
+        GLib.child_watch_add(GLib.PRIORITY_DEFAULT, child.pid, ended)
     pyatspi.Registry.start()
-    return 0
+    if command:
+        print(f"the screen reader heard {heard['pressed']} key presses, {heard['released']} releases and "
+              f"{heard['events']} other events", flush=True)
+        if status[0] == 0 and heard["events"] == 0:
+            print("FAILED: the screen reader's listeners heard nothing", flush=True)
+            return 1
+    return status[0]
 
 
 if __name__ == "__main__":
