@@ -40,6 +40,8 @@ FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
+    // Qt's own show comes with the native window made and not yet mapped.
+    if (event->type() == QEvent::Show && !event->spontaneous()) form_.ApplyFunctions();
     return QWidget::event(event);
 }
 
@@ -124,7 +126,6 @@ void Form::Show() {
         }
         Place();
         widget_->show();
-        ApplyFunctions();
     }
     widget_->raise();
     widget_->activateWindow();
@@ -372,16 +373,15 @@ void Form::ApplyFlags() {
     }
     const bool visible = widget_->isVisible();
     widget_->setWindowFlags(flags);
-    if (visible) {
-        widget_->show();
-        ApplyFunctions();
-    }
+    if (visible) widget_->show();
 }
 
 void Form::ApplyFunctions() {
     // Qt asks the window manager for every function of a window without title bar buttons
-    // (openbox then draws minimise, maximise and close): what the window has is said here.
+    // (openbox then draws minimise, maximise and close): what the window has is said here,
+    // at every show before the window is mapped, as openbox reads the window type only then.
     WindowFunctions f;
+    f.dialog = border_ == BorderStyle::Dialog;
     f.move = movable_;
     f.resize = border_ == BorderStyle::Sizeable;
     f.close = f.menu = systemMenu_;
