@@ -126,6 +126,7 @@ void Form::Show() {
         }
         Place();
         widget_->show();
+        TieToMain();
     }
     widget_->raise();
     widget_->activateWindow();
@@ -373,7 +374,10 @@ void Form::ApplyFlags() {
     }
     const bool visible = widget_->isVisible();
     widget_->setWindowFlags(flags);
-    if (visible) widget_->show();
+    if (visible) {
+        widget_->show();
+        TieToMain();
+    }
 }
 
 void Form::ApplyFunctions() {
@@ -385,9 +389,22 @@ void Form::ApplyFunctions() {
     f.move = movable_;
     f.resize = border_ == BorderStyle::Sizeable;
     f.close = f.menu = systemMenu_;
-    f.minimize = systemMenu_ && border_ != BorderStyle::Dialog;
+    f.minimize = Minimizable();
     f.maximize = systemMenu_ && border_ == BorderStyle::Sizeable;
     SetWindowFunctions(widget_->windowHandle(), f);
+}
+
+bool Form::Minimizable() const {
+    return systemMenu_ && border_ != BorderStyle::Dialog;
+}
+
+void Form::TieToMain() {
+    // A window that cannot be minimised itself stands above the main window, goes with it when
+    // the student minimises that, and comes back with it.
+    const Form* main = app_.MainForm();
+    if (Minimizable() || main == nullptr || main == this || !main->created_ || !main->widget_->isVisible())
+        return;
+    SetOwner(widget_->windowHandle(), main->widget_->windowHandle());
 }
 
 QWidget* Form::ParentFor(Control* parent) const {

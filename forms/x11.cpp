@@ -171,6 +171,23 @@ void SetWindowFunctions(QWindow* window, const WindowFunctions& f) {
     const xcb_atom_t frame = f.dialog ? dialog : normal;
     const xcb_atom_t types[2] = {f.minimize ? frame : toolbar, frame};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, f.minimize ? 1 : 2, types);
+    if (!f.minimize) {
+        // Out of the group Qt puts every window in (WM_HINTS: input, normal state, no group):
+        // openbox gives the keyboard back to a toolbar only when no normal window shares its
+        // group, and would hand it to the main window when a box over the toolbar closes.
+        const std::uint32_t wmHints[9] = {1 | 2, 1, 1, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                            wmHints);
+    }
+    xcb_flush(c);
+}
+
+void SetOwner(QWindow* window, const QWindow* owner) {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr || window == nullptr || owner == nullptr) return;
+    const auto parent = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
     xcb_flush(c);
 }
 

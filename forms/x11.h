@@ -57,4 +57,9 @@ struct WindowFunctions {
 // Call after Qt has made the native window and before it maps it (a show event), at every show.
 void SetWindowFunctions(QWindow* window, const WindowFunctions& functions);
 
+// Makes `window` a transient of `owner` (WM_TRANSIENT_FOR): openbox keeps it above its owner,
+// minimises it with its owner and brings it back with it. Qt sets or removes that property as
+// it maps a window, so call after each show.
+void SetOwner(QWindow* window, const QWindow* owner);
+
 }  // namespace forms
