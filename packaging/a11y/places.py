@@ -9,8 +9,8 @@ picture question are 17 x 17 where its table puts them."""
 import pyatspi
 
 import x11
-from walk import (PUSH_BUTTON, RADIO_BUTTON, TEXT, Program, WalkError, click, control, describe, expect_title,
-                  extents, gone, has_state, message_box, press, type_into, x_window)
+from walk import (PUSH_BUTTON, RADIO_BUTTON, TEXT, Program, WalkError, click, control, describe, expect_buttons,
+                  expect_title, extents, gone, has_state, message_box, press, type_into, x_window)
 
 DIALOG_FRAMES = {6, 9}  # TForm8 and TForm11
 PICTURES = 44  # TForm46
@@ -106,6 +106,7 @@ def one_test(prog, main, number):
     xw = x_window(prog, result)
     same_place(prog, xw, place, f"test {number + 1}: the result window, in the place of {before}")
     expect_title(prog, result, "", "the result window")
+    expect_buttons(prog, xw, set(), "the result window", owner=main_x)
     click(prog, control(prog, result, "Выход", PUSH_BUTTON))
     box = message_box(prog, EXIT_QUESTION)
     press(prog, control(prog, box, "Yes", PUSH_BUTTON))
