@@ -62,14 +62,16 @@ struct Lines {
 Lines SplitLines(std::string_view file) {
     Lines lines;
     std::size_t start = 0;
-    while (true) {
-        const std::size_t end = file.find("\r\n", start);
-        const std::string_view line = file.substr(start, end == std::string_view::npos ? end : end - start);
-        if (lines.count < lines.first.size()) lines.first[lines.count] = line;
+    // Lines are a few bytes each: a plain walk beats a search per line.
+    for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+        if (file[i] != '\r' || file[i + 1] != '\n') continue;
+        if (lines.count < lines.first.size()) lines.first[lines.count] = file.substr(start, i - start);
         ++lines.count;
-        if (end == std::string_view::npos) return lines;
-        start = end + 2;
+        start = ++i + 1;
     }
+    if (lines.count < lines.first.size()) lines.first[lines.count] = file.substr(start);
+    ++lines.count;
+    return lines;
 }
 
 bool Typable(const std::string& name) {

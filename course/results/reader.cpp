@@ -71,7 +71,7 @@ bool ReadCapped(int fd, std::size_t cap, off_t size, std::string& bytes, std::st
         size >= 0 && static_cast<unsigned long long>(size) < cap ? static_cast<std::size_t>(size) + 1 : cap + 1;
     while (bytes.size() <= cap) {
         const std::size_t at = bytes.size();
-        want = std::min(std::max<std::size_t>(want, 8192), cap + 1 - at);
+        want = std::min(at == 0 ? want : std::max<std::size_t>(want, 8192), cap + 1 - at);
         bytes.resize(at + want);
         const ssize_t n = ::read(fd, bytes.data() + at, want);
         if (n < 0) {
@@ -166,7 +166,7 @@ struct Reading {
     ReadTable& table;
     bool journals;
     std::string bytes;
-    std::string surname, group;
+    std::string name, surname, group;
     std::unordered_map<uid_t, std::string> logins;
 
     const std::string& Login(uid_t uid) {
@@ -199,8 +199,8 @@ struct Reading {
 
     // A file the walk of a class folder found, opened where it was found.
     void Found(const records::FoundEntry& e) {
-        const std::string path = std::string(e.folderPath) + e.name;
-        const std::string folderOwner = e.folder.empty() ? std::string() : Login(e.folderUid);
+        auto path = [&e] { return std::string(e.folderPath) + e.name; };
+        auto folderOwner = [&] { return e.folder.empty() ? std::string() : Login(e.folderUid); };
         const bool results = e.kind == records::FoundFile::Kind::Results;
         std::string why;
         bool otherKind = false;
@@ -212,20 +212,20 @@ struct Reading {
         } else if (ReadAt(e.dirFd, e.name, false, results ? kMaxResultsFileBytes : kMaxJournalBytes, bytes, info,
                           &why, &otherKind)) {
             if (!results) {
-                ReadJournalText(bytes, path, {Login(info.st_uid), std::string(e.folder), folderOwner, {}},
+                ReadJournalText(bytes, path(), {Login(info.st_uid), std::string(e.folder), folderOwner(), {}},
                                 table.journal, table.refusals);
                 return;
             }
-            const std::string name(e.name);
+            name.assign(e.name);
             if (auto record = Judge(bytes, name, &why, surname, group)) {
                 table.rows.Add(*record, surname, group, name, e.folderPath, Login(info.st_uid), e.folder,
-                               folderOwner);
+                               folderOwner());
                 return;
             }
             otherKind = false;
         }
         if (otherKind) why = std::string(results ? kNotResults : "не журнал теста") + " (" + why + ")";
-        table.refusals.push_back({path, why});
+        table.refusals.push_back({path(), why});
     }
 
     void Folder(const std::string& folder) {
@@ -284,7 +284,7 @@ std::string Cut(const std::string& text, std::size_t width) {
 using Cells = std::array<std::string, 16>;
 constexpr std::size_t kNotesColumn = 15;
 
-void CellsOf(const ShownRow& row, Cells& cells) {
+void CellsOf(const ShownRow& row, Cells& cells, bool wholePath = true) {
     cells[0] = row.surname;
     cells[1] = row.group;
     cells[2] = Printable(row.owner);
@@ -293,7 +293,7 @@ void CellsOf(const ShownRow& row, Cells& cells) {
         cells[kFirstScoreColumn + 5 + t] = row.times[t];  // ASCII, as the codec checked
     }
     cells[kFirstDateColumn] = row.date;
-    cells[kFileColumn] = Printable(row.path);
+    cells[kFileColumn] = Printable(wholePath ? row.path : std::string(FileName(row.path)));
     std::string& flags = cells[kNotesColumn];
     flags.clear();
     for (const std::string& f : row.flags) flags += (flags.empty() ? "" : "; ") + Printable(f);
@@ -353,21 +353,30 @@ std::size_t SequenceAt(const std::string& text, std::size_t at, unsigned& codeOu
 std::string Printable(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    std::size_t clean = 0;  // where the bytes that stay as they are begin
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        unsigned code = 0;
-        const std::size_t n = SequenceAt(text, i, code);
-        if (n == 0) {
-            out += "\\x" + Hex(b, 2);
+        if (b >= 0x20 && b < 0x7F) {
             ++i;
             continue;
         }
-        if (code < 0x20 || code == 0x7F || Invisible(code))
+        unsigned code = 0;
+        const std::size_t n = SequenceAt(text, i, code);
+        if (n != 0 && code >= 0x20 && code != 0x7F && !Invisible(code)) {
+            i += n;
+            continue;
+        }
+        out.append(text, clean, i - clean);
+        if (n == 0) {
+            out += "\\x" + Hex(b, 2);
+            ++i;
+        } else {
             out += "\\u" + Hex(code, 4);
-        else
-            out.append(text, i, n);
-        i += n;
+            i += n;
+        }
+        clean = i;
     }
+    out.append(text, clean, text.size() - clean);
     return out;
 }
 
@@ -405,7 +414,7 @@ std::optional<records::ResultRecord> ReadResultsFile(const fs::path& path, std::
 
 ReadTable ReadCompact(const std::vector<std::string>& paths, bool journals) {
     ReadTable table;
-    Reading reading{table, journals, {}, {}, {}, {}};
+    Reading reading{table, journals, {}, {}, {}, {}, {}};
     for (const std::string& text : paths) {
         const fs::path path(text);
         std::error_code ec;
@@ -437,9 +446,8 @@ void WriteTable(std::size_t count, const RowAt& rowAt, bool paths, const PutText
     Cells cells;
     auto fill = [&](std::size_t i) {
         rowAt(i, shown);
-        CellsOf(shown, cells);
         // The name is the surname and group already shown; the folder is the account, unless asked.
-        if (!paths) cells[kFileColumn] = Printable(std::string(FileName(shown.path)));
+        CellsOf(shown, cells, paths);
     };
     std::vector<std::size_t> widths(kTableHeaders.size(), 0);
     for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = Width(kTableHeaders[c]);

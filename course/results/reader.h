@@ -110,7 +110,7 @@ private:
     };
     std::string_view Name(const Compact& row) const { return std::string_view(text_).substr(row.text, row.length); }
     std::uint32_t Login(const std::string& login);
-    std::vector<std::string> OriginFlags(const Compact& row) const;
+    void Flags(const Compact& row, std::vector<std::string>& flags) const;
 
     std::string text_;
     std::vector<Compact> rows_;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 #include "course/results/collation.h"
@@ -20,10 +19,25 @@ std::uint32_t Seconds(const std::string& time) {
     const std::size_t h = time.size() - 6;
     return Digits(time, 0, h) * 3600 + Digits(time, h + 1, 2) * 60 + Digits(time, h + 4, 2);
 }
+// Two digits of `n` at `at`.
+void Two(std::uint32_t n, char* at) {
+    at[0] = static_cast<char>('0' + n / 10 % 10);
+    at[1] = static_cast<char>('0' + n % 10);
+}
+
 void TimeText(std::uint32_t seconds, std::string& into) {
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%u:%02u:%02u", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    into.assign(text, static_cast<std::size_t>(n));
+    char text[8];
+    const std::uint32_t hours = seconds / 3600;
+    const std::size_t h = hours >= 10 ? 2 : 1;
+    if (h == 2)
+        Two(hours, text);
+    else
+        text[0] = static_cast<char>('0' + hours);
+    text[h] = ':';
+    Two(seconds / 60 % 60, text + h + 1);
+    text[h + 3] = ':';
+    Two(seconds % 60, text + h + 4);
+    into.assign(text, h + 6);
 }
 
 // dd.MM.yyyy as yyyymmdd and back.
@@ -31,9 +45,14 @@ std::uint32_t Day(const std::string& date) {
     return Digits(date, 6, 4) * 10000 + Digits(date, 3, 2) * 100 + Digits(date, 0, 2);
 }
 void DateText(std::uint32_t day, std::string& into) {
-    char text[16];
-    const int n = std::snprintf(text, sizeof text, "%02u.%02u.%04u", day % 100, day / 100 % 100, day / 10000);
-    into.assign(text, static_cast<std::size_t>(n));
+    char text[10];
+    Two(day % 100, text);
+    text[2] = '.';
+    Two(day / 100 % 100, text + 3);
+    text[5] = '.';
+    Two(day / 1000000, text + 6);
+    Two(day / 10000, text + 8);
+    into.assign(text, 10);
 }
 
 std::uint32_t Intern(std::unordered_map<std::string, std::uint32_t>& ids, std::vector<std::string>& texts,
@@ -44,12 +63,12 @@ std::uint32_t Intern(std::unordered_map<std::string, std::uint32_t>& ids, std::v
 }
 
 // What looks wrong about where a row lies; see Origin.
-void AddOriginFlags(std::string_view owner, std::string_view folder, std::string_view folderOwner,
+void AddOriginFlags(const std::string& owner, const std::string& folder, const std::string& folderOwner,
                     std::vector<std::string>& flags) {
-    const std::string o(owner), f(folder), fo(folderOwner);
     if (!folder.empty() && owner != folderOwner)
-        flags.push_back("файл принадлежит «" + o + "», а папка — «" + fo + "»");
-    if (!folder.empty() && folder != folderOwner) flags.push_back("папка «" + f + "» принадлежит «" + fo + "»");
+        flags.push_back("файл принадлежит «" + owner + "», а папка — «" + folderOwner + "»");
+    if (!folder.empty() && folder != folderOwner)
+        flags.push_back("папка «" + folder + "» принадлежит «" + folderOwner + "»");
 }
 
 }  // namespace
@@ -68,11 +87,19 @@ void ResultRows::Add(const records::ResultRecord& record, const std::string& sur
     text_.append(surname).append(1, '-').append(group);
     row.group = Intern(groupIds_, groups_, group);
     row.owner = Login(owner);
-    std::string place(folderPath);
-    place.append(1, '\0').append(folder).append(1, '\0').append(folderOwner);
-    const auto [at, added] = placeIds_.try_emplace(std::move(place), static_cast<std::uint32_t>(places_.size()));
-    if (added) places_.push_back({std::string(folderPath), std::string(folder), Login(folderOwner)});
-    row.place = at->second;
+    // Files come folder by folder: most are in the folder of the row before.
+    const auto same = [&](const Place& p) {
+        return p.path == folderPath && p.folder == folder && logins_[p.folderOwner] == folderOwner;
+    };
+    if (!rows_.empty() && same(places_[rows_.back().place])) {
+        row.place = rows_.back().place;
+    } else {
+        std::string place(folderPath);
+        place.append(1, '\0').append(folder).append(1, '\0').append(folderOwner);
+        const auto [at, added] = placeIds_.try_emplace(std::move(place), static_cast<std::uint32_t>(places_.size()));
+        if (added) places_.push_back({std::string(folderPath), std::string(folder), Login(folderOwner)});
+        row.place = at->second;
+    }
     for (std::size_t t = 0; t < 5; ++t) {
         row.seconds[t] = Seconds(record.times[t]);
         row.scores[t] = static_cast<std::uint8_t>(record.scores[t]);
@@ -85,12 +112,11 @@ void ResultRows::Add(const records::ResultRecord& record, const std::string& sur
     rows_.push_back(row);
 }
 
-std::vector<std::string> ResultRows::OriginFlags(const Compact& row) const {
-    std::vector<std::string> flags;
+void ResultRows::Flags(const Compact& row, std::vector<std::string>& flags) const {
+    flags.clear();
     if (row.twice != 0) flags.push_back(twice_[row.twice - 1]);
     const Place& place = places_[row.place];
     AddOriginFlags(logins_[row.owner], place.folder, logins_[place.folderOwner], flags);
-    return flags;
 }
 
 void ResultRows::Show(std::size_t i, ShownRow& shown) const {
@@ -107,7 +133,7 @@ void ResultRows::Show(std::size_t i, ShownRow& shown) const {
         TimeText(row.seconds[t], shown.times[t]);
     }
     DateText(row.date, shown.date);
-    shown.flags = OriginFlags(row);
+    Flags(row, shown.flags);
 }
 
 ReadRow ResultRows::Row(std::size_t i) const {
