@@ -43,7 +43,7 @@ std::string FolderReason(int error) {
 
 // A folder's names in byte order, kept in one block: a class folder may hold thousands.
 struct Names {
-    std::string bytes;                                   // each name ends with its NUL
+    std::string bytes;                                             // each name ends with its NUL
     std::vector<std::pair<std::uint32_t, unsigned char>> entries;  // where it starts, its d_type
     const char* Name(std::size_t i) const { return bytes.data() + entries[i].first; }
 };

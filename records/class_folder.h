@@ -75,12 +75,12 @@ FolderScan ScanClassFolder(const std::string& folder);
 // (without following a link), never by a path looked up again.
 struct FoundEntry {
     FoundFile::Kind kind = FoundFile::Kind::Results;
-    int dirFd = -1;                 // the folder holding it, open
-    const char* name = nullptr;     // its name in that folder
-    unsigned char type = 0;         // DT_REG, DT_FIFO...: never a link or a folder
-    std::string_view folderPath;    // that folder's path, ending in '/'
-    std::string_view folder;        // the account folder's name; empty in the flat layout
-    uid_t folderUid = 0;            // that folder's owner, with `folder`
+    int dirFd = -1;               // the folder holding it, open
+    const char* name = nullptr;   // its name in that folder
+    unsigned char type = 0;       // DT_REG, DT_FIFO...: never a link or a folder
+    std::string_view folderPath;  // that folder's path, ending in '/'
+    std::string_view folder;      // the account folder's name; empty in the flat layout
+    uid_t folderUid = 0;          // that folder's owner, with `folder`
 };
 // The same walk as ScanClassFolder, handing each file to `found` as it comes, in the same
 // order, without a stat of each file or a list of them all: a class folder may hold

@@ -17,14 +17,15 @@ constexpr char32_t kNone = 0xFFFFFFFF;
 // What iconv makes of each of the 256 codes, asked once: a reader converts thousands of names,
 // and each conversion through iconv costs more than a hundred steps per letter.
 struct Table {
-    std::array<char32_t, 256> code{};                   // kNone for the unassigned code
+    std::array<char32_t, 256> code{};                      // kNone for the unassigned code
     std::vector<std::pair<char32_t, unsigned char>> back;  // sorted by code point
     // The letters, most of any name, looked up directly: U+0400 to U+045F, 0 where none.
     std::array<unsigned char, 0x60> cyrillic{};
 
     Table() {
         const iconv_t cd = iconv_open("UTF-32LE", "CP1251");
-        if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv cannot convert CP1251 to UTF-32");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("iconv cannot convert CP1251 to UTF-32");
         for (unsigned b = 0; b < 256; ++b) {
             char in = static_cast<char>(b);
             unsigned char out[8] = {};
@@ -36,7 +37,8 @@ struct Table {
                 code[b] = kNone;
                 continue;
             }
-            code[b] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<unsigned>(out[3]) << 24);
+            code[b] = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 |
+                                            static_cast<unsigned>(out[3]) << 24);
             back.emplace_back(code[b], static_cast<unsigned char>(b));
         }
         iconv_close(cd);

@@ -52,7 +52,8 @@ TEST(Cp1251, RoundTripAndRefusal) {
 // The conversions give what iconv gives, for each of the 256 codes and each character of the
 // Basic Multilingual Plane, and refuse what is no valid UTF-8 as iconv does.
 TEST(Cp1251, SameAsIconvForEveryCode) {
-    auto viaIconv = [](const char* to, const char* from, const std::string& in) -> std::optional<std::string> {
+    auto viaIconv = [](const char* to, const char* from,
+                       const std::string& in) -> std::optional<std::string> {
         const iconv_t cd = iconv_open(to, from);
         std::string out(in.size() * 4 + 4, '\0');
         char* src = const_cast<char*>(in.data());
@@ -69,7 +70,9 @@ TEST(Cp1251, SameAsIconvForEveryCode) {
         const std::string byte(1, static_cast<char>(b));
         const std::optional<std::string> utf8 = viaIconv("UTF-8", "CP1251", byte);
         EXPECT_EQ(FromCp1251(byte), utf8.value_or("\xEF\xBF\xBD"));
-        if (utf8) EXPECT_EQ(ToCp1251(*utf8), byte);
+        if (utf8) {
+            EXPECT_EQ(ToCp1251(*utf8), byte);
+        }
     }
     for (char32_t c = 0; c < 0x10000; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
@@ -85,7 +88,8 @@ TEST(Cp1251, SameAsIconvForEveryCode) {
         const std::optional<std::string> expected = viaIconv("CP1251", "UTF-8", utf8);
         if (ToCp1251(utf8) != expected) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
     }
-    for (const char* broken : {"\xD0", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xD0\xC0", "\xF8\x88\x80\x80\x80"}) {
+    for (const char* broken :
+         {"\xD0", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xD0\xC0", "\xF8\x88\x80\x80\x80"}) {
         SCOPED_TRACE(broken);
         EXPECT_FALSE(ToCp1251(std::string("a") + broken).has_value());
         EXPECT_FALSE(viaIconv("CP1251", "UTF-8", std::string("a") + broken).has_value());

@@ -67,8 +67,9 @@ bool EndsWith(const std::string& name, const char* tail) {
 // for has met the end, and no second read is needed to learn it.
 bool ReadCapped(int fd, std::size_t cap, off_t size, std::string& bytes, std::string* why) {
     bytes.clear();
-    std::size_t want =
-        size >= 0 && static_cast<unsigned long long>(size) < cap ? static_cast<std::size_t>(size) + 1 : cap + 1;
+    std::size_t want = size >= 0 && static_cast<unsigned long long>(size) < cap
+                           ? static_cast<std::size_t>(size) + 1
+                           : cap + 1;
     while (bytes.size() <= cap) {
         const std::size_t at = bytes.size();
         want = std::min(at == 0 ? want : std::max<std::size_t>(want, 8192), cap + 1 - at);
@@ -81,7 +82,8 @@ bool ReadCapped(int fd, std::size_t cap, off_t size, std::string& bytes, std::st
             return false;
         }
         bytes.resize(at + static_cast<std::size_t>(n));
-        if (n == 0 || (static_cast<std::size_t>(n) < want && static_cast<off_t>(bytes.size()) == size)) return true;
+        if (n == 0 || (static_cast<std::size_t>(n) < want && static_cast<off_t>(bytes.size()) == size))
+            return true;
     }
     *why = "больше " + std::to_string(cap / 1024) + " КиБ";
     return false;
@@ -187,8 +189,8 @@ struct Reading {
         if (std::optional<std::string> read = ReadRegularFile(path, kMaxResultsFileBytes, &why, &otherKind)) {
             const std::string name(FileName(path));
             if (auto record = Judge(*read, name, &why, surname, group)) {
-                table.rows.Add(*record, surname, group, name, std::string_view(path).substr(0, path.size() - name.size()),
-                               Owner(path));
+                table.rows.Add(*record, surname, group, name,
+                               std::string_view(path).substr(0, path.size() - name.size()), Owner(path));
                 return;
             }
         } else if (otherKind) {
@@ -209,8 +211,8 @@ struct Reading {
         if (e.type != DT_REG) {
             why = "не обычный файл";
             otherKind = true;
-        } else if (ReadAt(e.dirFd, e.name, false, results ? kMaxResultsFileBytes : kMaxJournalBytes, bytes, info,
-                          &why, &otherKind)) {
+        } else if (ReadAt(e.dirFd, e.name, false, results ? kMaxResultsFileBytes : kMaxJournalBytes, bytes,
+                          info, &why, &otherKind)) {
             if (!results) {
                 ReadJournalText(bytes, path(), {Login(info.st_uid), std::string(e.folder), folderOwner(), {}},
                                 table.journal, table.refusals);
@@ -397,7 +399,8 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap
 
     std::string bytes, reason;
     bool other = false;
-    if (!ReadAt(AT_FDCWD, path.c_str(), true, cap, bytes, info, &reason, &other)) return refuse(reason, other);
+    if (!ReadAt(AT_FDCWD, path.c_str(), true, cap, bytes, info, &reason, &other))
+        return refuse(reason, other);
     return bytes;
 }
 
@@ -423,7 +426,8 @@ ReadTable ReadCompact(const std::vector<std::string>& paths, bool journals) {
         else if (journals && EndsWith(text, ".csv"))
             ReadJournal(path, {reading.Owner(text), "", "", {}}, table.journal, table.refusals);
         else if (path.filename() == kJournalName || path.filename() == records::kCourseJournal)
-            table.refusals.push_back({text, "журнал, а не файл результатов курса: его строки входят в --report"});
+            table.refusals.push_back(
+                {text, "журнал, а не файл результатов курса: его строки входят в --report"});
         else
             reading.File(text);
     }
@@ -505,8 +509,9 @@ void WriteTable(std::size_t count, const RowAt& rowAt, bool paths, const PutText
 
 std::string FormatTable(const std::vector<ReadRow>& rows, bool paths) {
     std::string whole;
-    WriteTable(rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, paths,
-               Into(whole));
+    WriteTable(
+        rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, paths,
+        Into(whole));
     return whole;
 }
 
@@ -554,8 +559,9 @@ void WriteCsv(std::size_t count, const RowAt& rowAt, char separator, const PutTe
 
 std::string FormatCsv(const std::vector<ReadRow>& rows, char separator) {
     std::string whole;
-    WriteCsv(rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, separator,
-             Into(whole));
+    WriteCsv(
+        rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, separator,
+        Into(whole));
     return whole;
 }
 

@@ -96,19 +96,21 @@ private:
         std::uint32_t folderOwner = 0;
     };
     struct Compact {
-        std::uint32_t text = 0;      // "surname-group" at text_[text]
-        std::uint16_t surname = 0;   // its bytes of the surname
-        std::uint16_t length = 0;    // and in all
-        std::uint32_t group = 0;     // groups_[group]
-        std::uint32_t place = 0;     // places_[place]
-        std::uint32_t owner = 0;     // logins_[owner]
-        std::uint32_t twice = 0;     // 1 + twice_[...]: the flag of two accounts, or 0
+        std::uint32_t text = 0;     // "surname-group" at text_[text]
+        std::uint16_t surname = 0;  // its bytes of the surname
+        std::uint16_t length = 0;   // and in all
+        std::uint32_t group = 0;    // groups_[group]
+        std::uint32_t place = 0;    // places_[place]
+        std::uint32_t owner = 0;    // logins_[owner]
+        std::uint32_t twice = 0;    // 1 + twice_[...]: the flag of two accounts, or 0
         std::array<std::uint32_t, 5> seconds{};
-        std::uint32_t date = 0;      // yyyymmdd
+        std::uint32_t date = 0;  // yyyymmdd
         std::array<std::uint8_t, 5> scores{};
-        std::uint8_t capitals = 0;   // which letters of ".txt" are capitals, one bit each
+        std::uint8_t capitals = 0;  // which letters of ".txt" are capitals, one bit each
     };
-    std::string_view Name(const Compact& row) const { return std::string_view(text_).substr(row.text, row.length); }
+    std::string_view Name(const Compact& row) const {
+        return std::string_view(text_).substr(row.text, row.length);
+    }
     std::uint32_t Login(const std::string& login);
     void Flags(const Compact& row, std::vector<std::string>& flags) const;
 

@@ -174,7 +174,8 @@ public:
             if (out_) return 0;
             error_ = errno;
         }
-        err_ << "course-results: вывод не записан: " << records::WriteFailureReason(error_) << "\n" << std::flush;
+        err_ << "course-results: вывод не записан: " << records::WriteFailureReason(error_) << "\n"
+             << std::flush;
         return kOutputFailed;
     }
 
@@ -336,7 +337,8 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
     // The table and the CSV keep each row compact and stream out as they are made.
     const ReadTable table = ReadCompact(paths);
-    for (const Refusal& refusal : table.refusals) err << Printable(refusal.path) << ": " << refusal.reason << "\n";
+    for (const Refusal& refusal : table.refusals)
+        err << Printable(refusal.path) << ": " << refusal.reason << "\n";
     const int status = table.refusals.empty() ? 0 : 1;
     // A teacher looks a student up by group and name, whatever folder or argument the file came from.
     const std::vector<std::uint32_t> order = table.rows.Order(group);

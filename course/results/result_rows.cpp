@@ -77,9 +77,9 @@ std::uint32_t ResultRows::Login(const std::string& login) {
     return Intern(loginIds_, logins_, login);
 }
 
-void ResultRows::Add(const records::ResultRecord& record, const std::string& surname, const std::string& group,
-                     std::string_view fileName, std::string_view folderPath, const std::string& owner,
-                     std::string_view folder, const std::string& folderOwner) {
+void ResultRows::Add(const records::ResultRecord& record, const std::string& surname,
+                     const std::string& group, std::string_view fileName, std::string_view folderPath,
+                     const std::string& owner, std::string_view folder, const std::string& folderOwner) {
     Compact row;
     row.text = static_cast<std::uint32_t>(text_.size());
     row.surname = static_cast<std::uint16_t>(surname.size());
@@ -96,7 +96,8 @@ void ResultRows::Add(const records::ResultRecord& record, const std::string& sur
     } else {
         std::string place(folderPath);
         place.append(1, '\0').append(folder).append(1, '\0').append(folderOwner);
-        const auto [at, added] = placeIds_.try_emplace(std::move(place), static_cast<std::uint32_t>(places_.size()));
+        const auto [at, added] =
+            placeIds_.try_emplace(std::move(place), static_cast<std::uint32_t>(places_.size()));
         if (added) places_.push_back({std::string(folderPath), std::string(folder), Login(folderOwner)});
         row.place = at->second;
     }
@@ -205,7 +206,8 @@ void ResultRows::Flag(std::vector<JournalRow>& journal) {
         return id < files ? Name(rows_[id]) : std::string_view(lineKeys[id - files]);
     };
     auto owner = [&](std::uint32_t id) -> std::string_view {
-        return id < files ? std::string_view(logins_[rows_[id].owner]) : std::string_view(journal[id - files].owner);
+        return id < files ? std::string_view(logins_[rows_[id].owner])
+                          : std::string_view(journal[id - files].owner);
     };
     std::vector<std::uint32_t> ids(files + journal.size());
     std::iota(ids.begin(), ids.end(), 0u);
