@@ -124,6 +124,8 @@ private:
     void Prepare();
     void ApplyFlags();
     void ApplyFunctions();
+    bool Minimizable() const;
+    void TieToMain();
     void ApplyGeometry();
     void LearnFrame() const;
     // Puts the window's outer corner at Corner().

@@ -72,8 +72,7 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
                                     const BookOptions& options);
 
 // The attempts of `group` only (all when empty).
-std::vector<records::Attempt> OfGroup(const std::vector<records::Attempt>& attempts,
-                                      const std::string& group);
+std::vector<records::Attempt> OfGroup(std::vector<records::Attempt> attempts, const std::string& group);
 
 // The groups of the rows, in Russian order, each once.
 std::vector<std::string> Groups(const std::vector<BookRow>& rows);

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "course/results/reader.h"
 
@@ -9,8 +10,9 @@ namespace course {
 
 BookViews MakeViews(const ReadOutcome& outcome, const ViewOptions& options) {
     std::vector<records::Attempt> read;
+    read.reserve(outcome.journal.size());
     for (const JournalRow& row : outcome.journal) read.push_back(row.attempt);
-    const std::vector<records::Attempt> journal = OfGroup(read, options.group);
+    const std::vector<records::Attempt> journal = OfGroup(std::move(read), options.group);
     const std::vector<records::Attempt> files = OfGroup(AttemptsOfResultsFiles(outcome.rows), options.group);
     BookViews views;
     views.book = BuildGradebook(journal, files, {options.counting, options.roster, options.group});
@@ -20,6 +22,7 @@ BookViews MakeViews(const ReadOutcome& outcome, const ViewOptions& options) {
         if (TestIndex(a.test) >= 0 && TestIndex(a.test) < static_cast<int>(kQuizColumn))
             inJournal.emplace(a.surname, a.group);
     views.attempts = journal;
+    views.attempts.reserve(journal.size() + files.size());
     for (const records::Attempt& a : files)
         if (!inJournal.contains({a.surname, a.group})) views.attempts.push_back(a);
     views.items = AnalyseItems(journal, options.counting);
