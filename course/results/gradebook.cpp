@@ -267,8 +267,8 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
                     if (static_cast<long long>(a->right) * pick->total >
                         static_cast<long long>(pick->right) * a->total)
                         pick = a;
-            mark.counting = *pick;
-            mark.counting->answers.clear();  // the book shows scores; the item analysis reads answers
+            mark.counting =
+                Counted{pick->date, pick->time, pick->right, pick->total, pick->duration, pick->grade};
             mark.passed = Passed(t, *pick);
             s.row.anyAttempt = true;
         }
