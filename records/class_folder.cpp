@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "records/error.h"
@@ -17,9 +19,9 @@
 namespace records {
 namespace {
 
-bool EndsWithTxt(const std::string& name) {
+bool EndsWithTxt(std::string_view name) {
     if (name.size() < 4) return false;
-    std::string tail = name.substr(name.size() - 4);
+    std::string tail(name.substr(name.size() - 4));
     for (char& c : tail)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return tail == ".txt";
@@ -39,17 +41,42 @@ std::string FolderReason(int error) {
     }
 }
 
-std::vector<std::string> SortedNames(DIR* d) {
-    std::vector<std::string> names;
+// A folder's names in byte order, kept in one block: a class folder may hold thousands.
+struct Names {
+    std::string bytes;                                             // each name ends with its NUL
+    std::vector<std::pair<std::uint32_t, unsigned char>> entries;  // where it starts, its d_type
+    const char* Name(std::size_t i) const { return bytes.data() + entries[i].first; }
+};
+
+// The names of an open folder but . and .., with their types; DT_UNKNOWN, where the file system
+// does not say, is settled by a look that does not follow a link.
+Names SortedNames(DIR* d) {
+    Names names;
     while (const dirent* e = ::readdir(d)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        const std::string_view name = e->d_name;
+        if (name == "." || name == "..") continue;
+        names.entries.emplace_back(static_cast<std::uint32_t>(names.bytes.size()), e->d_type);
+        names.bytes.append(name).push_back('\0');
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.entries.begin(), names.entries.end(), [&names](const auto& a, const auto& b) {
+        return std::strcmp(names.bytes.data() + a.first, names.bytes.data() + b.first) < 0;
+    });
+    for (auto& [at, type] : names.entries) {
+        if (type != DT_UNKNOWN) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), names.bytes.data() + at, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        type = S_ISDIR(st.st_mode)    ? DT_DIR
+               : S_ISLNK(st.st_mode)  ? DT_LNK
+               : S_ISREG(st.st_mode)  ? DT_REG
+               : S_ISFIFO(st.st_mode) ? DT_FIFO
+               : S_ISCHR(st.st_mode)  ? DT_CHR
+               : S_ISBLK(st.st_mode)  ? DT_BLK
+                                      : DT_SOCK;
+    }
     return names;
 }
 
-bool KindOf(const std::string& name, FoundFile::Kind& kind) {
+bool KindOf(std::string_view name, FoundFile::Kind& kind) {
     if (name == kCourseJournal)
         kind = FoundFile::Kind::CourseJournal;
     else if (name == kQuizJournal)
@@ -161,55 +188,80 @@ void AccountFolder::Append(const std::string& journal, const Attempt& attempt) c
     AppendToJournal(fd_, path_, journal, attempt);
 }
 
-FolderScan ScanClassFolder(const std::string& folder) {
-    FolderScan scan;
+std::vector<FolderScan::Refusal> WalkClassFolder(const std::string& folder,
+                                                 const std::function<void(const FoundEntry&)>& found) {
+    std::vector<FolderScan::Refusal> refusals;
     const std::string base = folder.ends_with('/') ? folder : folder + "/";
     DIR* top = ::opendir(folder.c_str());
     if (top == nullptr) {
-        scan.refusals.push_back({folder, "папка не читается: " + FolderReason(errno)});
-        return scan;
+        refusals.push_back({folder, "папка не читается: " + FolderReason(errno)});
+        return refusals;
     }
-    const std::vector<std::string> names = SortedNames(top);
-    std::vector<std::pair<std::string, struct stat>> folders;
-    for (const std::string& name : names) {
-        struct stat st {};
-        if (::fstatat(::dirfd(top), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        FoundFile::Kind kind;
-        if (S_ISDIR(st.st_mode)) {
-            folders.emplace_back(name, st);
-        } else if (S_ISLNK(st.st_mode)) {
+    const Names names = SortedNames(top);
+    std::vector<std::size_t> folders;
+    FoundEntry entry;
+    entry.dirFd = ::dirfd(top);
+    entry.folderPath = base;
+    for (std::size_t i = 0; i < names.entries.size(); ++i) {
+        const char* name = names.Name(i);
+        const unsigned char type = names.entries[i].second;
+        if (type == DT_UNKNOWN) continue;  // gone meanwhile
+        if (type == DT_DIR) {
+            folders.push_back(i);
+        } else if (type == DT_LNK) {
             FoundFile::Kind ignored;
-            if (KindOf(name, ignored) || name.find('.') == std::string::npos)
-                scan.refusals.push_back({base + name, "ссылка: не прочитана"});
-        } else if (KindOf(name, kind)) {
-            scan.files.push_back({kind, base + name, LoginOf(st.st_uid), "", ""});
+            if (KindOf(name, ignored) || std::strchr(name, '.') == nullptr)
+                refusals.push_back({base + name, "ссылка: не прочитана"});
+        } else if (KindOf(name, entry.kind)) {
+            entry.name = name;
+            entry.type = type;
+            found(entry);
         }
     }
-    ::closedir(top);
-    for (const auto& [name, st] : folders) {
-        const std::string path = base + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    std::string path;
+    for (const std::size_t i : folders) {
+        const char* name = names.Name(i);
+        path = base + name;
+        const int fd = ::openat(::dirfd(top), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        DIR* d = fd >= 0 && ::fstat(fd, &st) == 0 ? ::fdopendir(fd) : nullptr;
         if (d == nullptr) {
-            scan.refusals.push_back({path, "папка не читается: " + FolderReason(errno)});
+            refusals.push_back({path, "папка не читается: " + FolderReason(errno)});
             if (fd >= 0) ::close(fd);
             continue;
         }
-        const std::string owner = LoginOf(st.st_uid);
-        for (const std::string& file : SortedNames(d)) {
-            struct stat fst {};
-            FoundFile::Kind kind;
-            if (!KindOf(file, kind) || ::fstatat(::dirfd(d), file.c_str(), &fst, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISLNK(fst.st_mode)) {
-                scan.refusals.push_back({path + "/" + file, "ссылка: не прочитана"});
+        path += '/';
+        entry.dirFd = ::dirfd(d);
+        entry.folderPath = path;
+        entry.folder = std::string_view(path).substr(base.size(), path.size() - base.size() - 1);
+        entry.folderUid = st.st_uid;
+        const Names files = SortedNames(d);
+        for (std::size_t k = 0; k < files.entries.size(); ++k) {
+            const char* file = files.Name(k);
+            const unsigned char type = files.entries[k].second;
+            if (!KindOf(file, entry.kind) || type == DT_UNKNOWN || type == DT_DIR) continue;
+            if (type == DT_LNK) {
+                refusals.push_back({path + file, "ссылка: не прочитана"});
                 continue;
             }
-            if (S_ISDIR(fst.st_mode)) continue;
-            scan.files.push_back({kind, path + "/" + file, LoginOf(fst.st_uid), name, owner});
+            entry.name = file;
+            entry.type = type;
+            found(entry);
         }
         ::closedir(d);
     }
+    ::closedir(top);
+    return refusals;
+}
+
+FolderScan ScanClassFolder(const std::string& folder) {
+    FolderScan scan;
+    scan.refusals = WalkClassFolder(folder, [&scan](const FoundEntry& e) {
+        struct stat st {};
+        if (::fstatat(e.dirFd, e.name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+        scan.files.push_back({e.kind, std::string(e.folderPath) + e.name, LoginOf(st.st_uid),
+                              std::string(e.folder), e.folder.empty() ? "" : LoginOf(e.folderUid)});
+    });
     return scan;
 }
 

@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The class folder: with a results folder FOLDER set, each account writes only in
@@ -68,5 +70,22 @@ struct FolderScan {
 // Results files (*.txt) and journals directly in `folder` (the earlier layout) and in each of
 // its subfolders (one per account). Links are not followed.
 FolderScan ScanClassFolder(const std::string& folder);
+
+// One file of a walk, valid during the call that hands it over: open it relative to `dirFd`
+// (without following a link), never by a path looked up again.
+struct FoundEntry {
+    FoundFile::Kind kind = FoundFile::Kind::Results;
+    int dirFd = -1;               // the folder holding it, open
+    const char* name = nullptr;   // its name in that folder
+    unsigned char type = 0;       // DT_REG, DT_FIFO...: never a link or a folder
+    std::string_view folderPath;  // that folder's path, ending in '/'
+    std::string_view folder;      // the account folder's name; empty in the flat layout
+    uid_t folderUid = 0;          // that folder's owner, with `folder`
+};
+// The same walk as ScanClassFolder, handing each file to `found` as it comes, in the same
+// order, without a stat of each file or a list of them all: a class folder may hold
+// thousands. Gives what could not be read (links, folders closed to the reader).
+std::vector<FolderScan::Refusal> WalkClassFolder(const std::string& folder,
+                                                 const std::function<void(const FoundEntry&)>& found);
 
 }  // namespace records

@@ -1,6 +1,7 @@
 #include "records/codec.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace records {
 namespace {
@@ -38,29 +39,39 @@ std::string ScramblePositions(std::string text, std::size_t count, unsigned offs
     return text;
 }
 
-std::string UnscramblePositions(std::string text, std::size_t count, unsigned offset) {
+std::string UnscramblePositions(std::string_view view, std::size_t count, unsigned offset) {
+    std::string text(view);
     for (std::size_t p = 1; p <= std::min(count, text.size()); ++p)
         text[p - 1] = Sub(text[p - 1], static_cast<unsigned>(p * kPositionFactor + offset));
     return text;
 }
 
-std::string ShiftName(std::string text, bool back) {
+std::string ShiftName(std::string_view view, bool back) {
+    std::string text(view);
     for (char& c : text) c = back ? Sub(c, kNameOffset) : Add(c, kNameOffset);
     return text;
 }
 
-std::vector<std::string> SplitLines(const std::string& file) {
-    std::vector<std::string> lines;
+// The lines of a file split at CR LF, as views of it: the first kRecordLines + 1 of them, and
+// how many there are in all.
+struct Lines {
+    std::array<std::string_view, kRecordLines + 1> first;
+    std::size_t count = 0;
+};
+
+Lines SplitLines(std::string_view file) {
+    Lines lines;
     std::size_t start = 0;
-    while (true) {
-        const std::size_t end = file.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(file.substr(start));
-            return lines;
-        }
-        lines.push_back(file.substr(start, end - start));
-        start = end + 2;
+    // Lines are a few bytes each: a plain walk beats a search per line.
+    for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+        if (file[i] != '\r' || file[i + 1] != '\n') continue;
+        if (lines.count < lines.first.size()) lines.first[lines.count] = file.substr(start, i - start);
+        ++lines.count;
+        start = ++i + 1;
     }
+    if (lines.count < lines.first.size()) lines.first[lines.count] = file.substr(start);
+    ++lines.count;
+    return lines;
 }
 
 bool Typable(const std::string& name) {
@@ -133,17 +144,18 @@ std::vector<std::string> EncodeRecord(const ResultRecord& record) {
     return lines;
 }
 
-std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* why) {
+std::optional<ResultRecord> DecodeRecord(std::string_view file, std::string* why) {
     auto refuse = [why](const std::string& reason) -> std::optional<ResultRecord> {
         if (why != nullptr) *why = reason;
         return std::nullopt;
     };
     if (file.empty()) return refuse("файл пуст");
-    const std::vector<std::string> lines = SplitLines(file);
-    if (lines.size() != static_cast<std::size_t>(kRecordLines)) {
-        if (lines.size() == static_cast<std::size_t>(kRecordLines) + 1 && lines.back().empty())
+    const Lines split = SplitLines(file);
+    const auto& lines = split.first;
+    if (split.count != static_cast<std::size_t>(kRecordLines)) {
+        if (split.count == static_cast<std::size_t>(kRecordLines) + 1 && lines.back().empty())
             return refuse("лишний перевод строки в конце файла");
-        return refuse("строк " + std::to_string(lines.size()) + " вместо " + std::to_string(kRecordLines));
+        return refuse("строк " + std::to_string(split.count) + " вместо " + std::to_string(kRecordLines));
     }
     for (int i = kScrambledLines; i < kRecordLines; ++i)
         if (lines[static_cast<std::size_t>(i)] != kBlankLine)
@@ -151,13 +163,13 @@ std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* w
 
     ResultRecord record;
     for (std::size_t i = 0; i < 5; ++i) {
-        const std::string line = "строка " + std::to_string(i + 1);
-        if (lines[i].size() != 1) return refuse(line + ": ожидался один байт оценки");
+        auto line = [i] { return "строка " + std::to_string(i + 1); };
+        if (lines[i].size() != 1) return refuse(line() + ": ожидался один байт оценки");
         const int score = static_cast<unsigned char>(Sub(lines[i][0], kCountOffset[i]));
         // A section test has five questions, the final test fifteen.
         const int most = i < 4 ? 5 : 15;
         if (score > most)
-            return refuse(line + ": оценка " + std::to_string(score) + " больше " + std::to_string(most) +
+            return refuse(line() + ": оценка " + std::to_string(score) + " больше " + std::to_string(most) +
                           kNotByCourse);
         record.scores[i] = score;
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace records {
@@ -26,6 +27,6 @@ std::vector<std::string> EncodeRecord(const ResultRecord& record);
 // Reads a whole results file (its bytes), refusing what the course cannot have written
 // (a section score over 5, a time not H:mm:ss, a date that is no real dd.MM.yyyy day).
 // On refusal gives nothing and says why in `why`.
-std::optional<ResultRecord> DecodeRecord(const std::string& file, std::string* why);
+std::optional<ResultRecord> DecodeRecord(std::string_view file, std::string* why);
 
 }  // namespace records

@@ -1,5 +1,6 @@
 // The calendar, the times and Windows-1251 of the records.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include "records/clock.h"
 #include "records/cp1251.h"
@@ -46,6 +47,53 @@ TEST(Cp1251, RoundTripAndRefusal) {
     EXPECT_EQ(FromCp1251(*bytes), all);
     EXPECT_FALSE(ToCp1251("日本").has_value());
     EXPECT_FALSE(ToCp1251("Ω").has_value());
+}
+
+// The conversions give what iconv gives, for each of the 256 codes and each character of the
+// Basic Multilingual Plane, and refuse what is no valid UTF-8 as iconv does.
+TEST(Cp1251, SameAsIconvForEveryCode) {
+    auto viaIconv = [](const char* to, const char* from,
+                       const std::string& in) -> std::optional<std::string> {
+        const iconv_t cd = iconv_open(to, from);
+        std::string out(in.size() * 4 + 4, '\0');
+        char* src = const_cast<char*>(in.data());
+        char* dst = out.data();
+        std::size_t left = in.size(), room = out.size();
+        const bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && left == 0;
+        iconv_close(cd);
+        if (!ok) return std::nullopt;
+        out.resize(out.size() - room);
+        return out;
+    };
+    for (unsigned b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const std::string byte(1, static_cast<char>(b));
+        const std::optional<std::string> utf8 = viaIconv("UTF-8", "CP1251", byte);
+        EXPECT_EQ(FromCp1251(byte), utf8.value_or("\xEF\xBF\xBD"));
+        if (utf8) {
+            EXPECT_EQ(ToCp1251(*utf8), byte);
+        }
+    }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string utf8;
+        if (c < 0x80) {
+            utf8 = std::string(1, static_cast<char>(c));
+        } else if (c < 0x800) {
+            utf8 = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+        } else {
+            utf8 = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+        }
+        const std::optional<std::string> expected = viaIconv("CP1251", "UTF-8", utf8);
+        if (ToCp1251(utf8) != expected) ADD_FAILURE() << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    for (const char* broken :
+         {"\xD0", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xD0\xC0", "\xF8\x88\x80\x80\x80"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_FALSE(ToCp1251(std::string("a") + broken).has_value());
+        EXPECT_FALSE(viaIconv("CP1251", "UTF-8", std::string("a") + broken).has_value());
+    }
 }
 
 TEST(Clock, JournalStampsAndDurations) {

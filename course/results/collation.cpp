@@ -1,8 +1,10 @@
 #include "course/results/collation.h"
 
 #include <unicode/ucol.h>
+#include <unicode/ustring.h>
 
 #include <memory>
+#include <vector>
 
 namespace course {
 namespace {
@@ -58,6 +60,40 @@ bool RussianLess(const std::string& a, const std::string& b) {
         if (U_SUCCESS(status) && r != UCOL_EQUAL) return r == UCOL_LESS;
     }
     return a < b;
+}
+
+void AppendRussianKey(std::string_view utf8, std::string& into) {
+    const UCollator* c = Russian();
+    if (c == nullptr) return;
+    // Names are short: a buffer on the stack, a longer one only for a longer text.
+    UChar shortText[256];
+    std::vector<UChar> longText;
+    UChar* text = shortText;
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    // Broken UTF-8 as U+FFFD, as ucol_strcollUTF8 takes it.
+    u_strFromUTF8WithSub(text, 256, &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr,
+                         &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        longText.resize(static_cast<std::size_t>(length));
+        text = longText.data();
+        status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(text, length, &length, utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD,
+                             nullptr, &status);
+    }
+    if (U_FAILURE(status)) return;
+    uint8_t shortKey[512];
+    const int32_t size = ucol_getSortKey(c, text, length, shortKey, sizeof shortKey);
+    if (size <= 0) return;
+    // The key ends with a zero byte, which adds nothing to the order.
+    if (static_cast<std::size_t>(size) <= sizeof shortKey) {
+        into.append(reinterpret_cast<const char*>(shortKey), static_cast<std::size_t>(size) - 1);
+        return;
+    }
+    const std::size_t at = into.size();
+    into.resize(at + static_cast<std::size_t>(size));
+    ucol_getSortKey(c, text, length, reinterpret_cast<uint8_t*>(into.data() + at), size);
+    into.pop_back();
 }
 
 bool SameName(const std::string& a, const std::string& b) {

@@ -1,5 +1,6 @@
 #include "course/results/reader.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <map>
-#include <set>
 #include <system_error>
 
 #include "records/class_folder.h"
@@ -21,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNotResults = "не файл результатов курса";
+// A journal gains one short line per test; a few megabytes are years of classes.
+constexpr std::size_t kMaxJournalBytes = 16 * 1024 * 1024;
 
 const std::vector<std::string> kHeaders = {
     "Фамилия", "Группа",  "Учётная запись", "Разд. 1", "Разд. 2",     "Разд. 3", "Разд. 4", "Итог",
@@ -61,95 +62,192 @@ bool EndsWith(const std::string& name, const char* tail) {
         [](char a, char b) { return a == ((b >= 'A' && b <= 'Z') ? static_cast<char>(b - 'A' + 'a') : b); });
 }
 
-// Reads at most cap + 1 bytes, so a file that grows meanwhile is still caught.
-std::optional<std::string> ReadCapped(int fd, std::size_t cap, std::string* why) {
-    std::string bytes;
-    char buffer[8192];
+// Reads at most cap + 1 bytes into `bytes`, so a file that grows meanwhile is still caught.
+// `size` is what fstat said: a read that gives exactly that much and less than it was asked
+// for has met the end, and no second read is needed to learn it.
+bool ReadCapped(int fd, std::size_t cap, off_t size, std::string& bytes, std::string* why) {
+    bytes.clear();
+    std::size_t want = size >= 0 && static_cast<unsigned long long>(size) < cap
+                           ? static_cast<std::size_t>(size) + 1
+                           : cap + 1;
     while (bytes.size() <= cap) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const std::size_t at = bytes.size();
+        want = std::min(at == 0 ? want : std::max<std::size_t>(want, 8192), cap + 1 - at);
+        bytes.resize(at + want);
+        const ssize_t n = ::read(fd, bytes.data() + at, want);
         if (n < 0) {
+            bytes.resize(at);
             if (errno == EINTR) continue;
             *why = "ошибка чтения";
-            return std::nullopt;
+            return false;
         }
-        if (n == 0) return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        bytes.resize(at + static_cast<std::size_t>(n));
+        if (n == 0 || (static_cast<std::size_t>(n) < want && static_cast<off_t>(bytes.size()) == size))
+            return true;
     }
     *why = "больше " + std::to_string(cap / 1024) + " КиБ";
-    return std::nullopt;
+    return false;
 }
 
-void ReadInto(const fs::path& path, const Origin& origin, ReadOutcome& outcome) {
-    std::string why;
-    if (auto record = ReadResultsFile(path, &why)) {
-        ReadRow row;
-        static_cast<Origin&>(row) = origin;
-        row.path = path.string();
-        row.record = std::move(*record);
-        outcome.rows.push_back(std::move(row));
-    } else {
-        outcome.refusals.push_back({path.string(), why});
-    }
-}
-
-Origin OwnerOf(const fs::path& path) {
-    struct stat st {};
-    Origin origin;
-    if (::stat(path.c_str(), &st) == 0) origin.owner = records::LoginOf(st.st_uid);
-    return origin;
-}
-
-void ReadFolder(const fs::path& folder, bool journals, ReadOutcome& outcome) {
-    const records::FolderScan scan = records::ScanClassFolder(folder.string());
-    if (scan.files.empty() && scan.refusals.size() == 1 && scan.refusals[0].path == folder.string()) {
-        outcome.refusals.push_back({folder.string(), scan.refusals[0].reason});
-        return;
-    }
-    bool any = false;
-    for (const records::FoundFile& file : scan.files) {
-        const Origin origin{file.owner, file.folder, file.folderOwner, {}};
-        if (file.kind == records::FoundFile::Kind::Results) {
-            ReadInto(file.path, origin, outcome);
-            any = true;
-        } else if (journals) {
-            ReadJournal(file.path, origin, outcome.journal, outcome.refusals);
-            any = true;
+// Opens `name` (in the folder `dirFd`, or a path with AT_FDCWD), never blocking on a pipe nor
+// taking a terminal, and reads it when it is a regular file of at most `cap` bytes. With
+// `follow` false a link is not followed. Says why not, and in `otherKind` whether the file
+// is there but is no such file.
+bool ReadAt(int dirFd, const char* name, bool follow, std::size_t cap, std::string& bytes, struct stat& info,
+            std::string* why, bool* otherKind) {
+    const int fd =
+        ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
+    if (fd < 0) {
+        const int error = errno;
+        // Too large says more than closed, as a look before opening would have said.
+        if (::fstatat(dirFd, name, &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            static_cast<unsigned long long>(info.st_size) > cap) {
+            *why = "больше " + std::to_string(cap / 1024) + " КиБ";
+            *otherKind = true;
+        } else {
+            *why = ErrnoReason(error);
+            *otherKind = false;
         }
+        return false;
     }
-    for (const auto& refusal : scan.refusals) outcome.refusals.push_back({refusal.path, refusal.reason});
-    if (!any && scan.refusals.empty())
-        outcome.refusals.push_back({folder.string(), "в папке нет файлов .txt"});
+    bool read = false;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        *why = "не обычный файл";
+    else if (static_cast<unsigned long long>(info.st_size) > cap)
+        *why = "больше " + std::to_string(cap / 1024) + " КиБ";
+    else
+        read = ReadCapped(fd, cap, info.st_size, bytes, why);
+    ::close(fd);
+    if (!read) *otherKind = *why != "ошибка чтения";
+    return read;
 }
 
-// What looks wrong about where rows came from; see Origin.
-void Flag(ReadOutcome& outcome) {
-    std::map<std::string, std::set<std::string>> accounts;  // surname-group -> owners
-    for (const ReadRow& row : outcome.rows)
-        accounts[records::FromCp1251(row.record.surname) + "-" + records::FromCp1251(row.record.group)]
-            .insert(row.owner);
-    for (const JournalRow& row : outcome.journal)
-        accounts[row.attempt.surname + "-" + row.attempt.group].insert(row.owner);
-    auto flag = [&accounts](Origin& origin, const std::string& name, const std::string& login) {
-        const std::set<std::string>& owners = accounts[name];
-        if (owners.size() > 1) {
-            std::string list;
-            for (const std::string& o : owners) list += (list.empty() ? "" : ", ") + o;
-            origin.flags.push_back("«" + name + "» пишут разные учётные записи: " + list);
-        }
-        if (!origin.folder.empty() && origin.owner != origin.folderOwner)
-            origin.flags.push_back("файл принадлежит «" + origin.owner + "», а папка — «" +
-                                   origin.folderOwner + "»");
-        if (!origin.folder.empty() && origin.folder != origin.folderOwner)
-            origin.flags.push_back("папка «" + origin.folder + "» принадлежит «" + origin.folderOwner + "»");
-        if (!login.empty() && login != origin.owner)
-            origin.flags.push_back("в строке логин «" + login + "», а файл принадлежит «" + origin.owner +
-                                   "»");
+// Whether the bytes of a file named `name` are a results file the course wrote; its surname
+// and group in UTF-8 to `surname` and `group`.
+std::optional<records::ResultRecord> Judge(std::string_view bytes, const std::string& name, std::string* why,
+                                           std::string& surname, std::string& group) {
+    auto refuse = [&](const std::string& text) -> std::optional<records::ResultRecord> {
+        if (why != nullptr) *why = text;
+        return std::nullopt;
     };
-    for (ReadRow& row : outcome.rows)
-        flag(row, records::FromCp1251(row.record.surname) + "-" + records::FromCp1251(row.record.group), "");
-    for (JournalRow& row : outcome.journal)
-        flag(row, row.attempt.surname + "-" + row.attempt.group, row.attempt.login);
+    std::string reason;
+    auto record = records::DecodeRecord(bytes, &reason);
+    if (!record) return refuse(std::string(kNotResults) + ": " + reason);
+    // The course writes a file only for a passed course, and only for a name its boxes took.
+    for (std::size_t t = 0; t < 5; ++t)
+        if (record->scores[t] < kPassMarks[t])
+            return refuse(std::string(kNotResults) + ": " +
+                          (t < 4 ? "раздел " + std::to_string(t + 1) : std::string("итоговый тест")) + " — " +
+                          std::to_string(record->scores[t]) + ", ниже проходного " +
+                          std::to_string(kPassMarks[t]) + ": курс записывает файл только после сдачи");
+    surname = records::FromCp1251(record->surname);
+    group = records::FromCp1251(record->group);
+    const std::string refusal = records::NameRefusal(surname, group);
+    if (!refusal.empty())
+        return refuse(std::string(kNotResults) + ": " + refusal + ", курс такого не записывает");
+
+    // The course names the file after the surname and group it holds.
+    const std::size_t expected = surname.size() + 1 + group.size();
+    if (name.size() != expected + 4 || name.compare(0, surname.size(), surname) != 0 ||
+        name[surname.size()] != '-' || name.compare(surname.size() + 1, group.size(), group) != 0 ||
+        !EndsWith(name, ".txt"))
+        return refuse(std::string(kNotResults) + ": курс назвал бы его «" + surname + "-" + group +
+                      ".txt» по фамилии и группе в нём, а не «" + Printable(name) + "»");
+    return record;
 }
+
+// The last part of a path, as std::filesystem names it.
+std::string_view FileName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// What reading takes from one call to the next: the bytes of the file at hand, and the login
+// of each account met, looked up once.
+struct Reading {
+    ReadTable& table;
+    bool journals;
+    std::string bytes;
+    std::string name, surname, group;
+    std::unordered_map<uid_t, std::string> logins;
+
+    const std::string& Login(uid_t uid) {
+        auto at = logins.find(uid);
+        if (at == logins.end()) at = logins.emplace(uid, records::LoginOf(uid)).first;
+        return at->second;
+    }
+
+    std::string Owner(const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? Login(st.st_uid) : std::string();
+    }
+
+    // A file named on the command line: links followed, as the teacher named it.
+    void File(const std::string& path) {
+        std::string why;
+        bool otherKind = false;
+        if (std::optional<std::string> read = ReadRegularFile(path, kMaxResultsFileBytes, &why, &otherKind)) {
+            const std::string name(FileName(path));
+            if (auto record = Judge(*read, name, &why, surname, group)) {
+                table.rows.Add(*record, surname, group, name,
+                               std::string_view(path).substr(0, path.size() - name.size()), Owner(path));
+                return;
+            }
+        } else if (otherKind) {
+            why = std::string(kNotResults) + " (" + why + ")";
+        }
+        table.refusals.push_back({path, why});
+    }
+
+    // A file the walk of a class folder found, opened where it was found.
+    void Found(const records::FoundEntry& e) {
+        auto path = [&e] { return std::string(e.folderPath) + e.name; };
+        auto folderOwner = [&] { return e.folder.empty() ? std::string() : Login(e.folderUid); };
+        const bool results = e.kind == records::FoundFile::Kind::Results;
+        std::string why;
+        bool otherKind = false;
+        struct stat info {};
+        // A pipe or a device could block or never end, and is not opened.
+        if (e.type != DT_REG) {
+            why = "не обычный файл";
+            otherKind = true;
+        } else if (ReadAt(e.dirFd, e.name, false, results ? kMaxResultsFileBytes : kMaxJournalBytes, bytes,
+                          info, &why, &otherKind)) {
+            if (!results) {
+                ReadJournalText(bytes, path(), {Login(info.st_uid), std::string(e.folder), folderOwner(), {}},
+                                table.journal, table.refusals);
+                return;
+            }
+            name.assign(e.name);
+            if (auto record = Judge(bytes, name, &why, surname, group)) {
+                table.rows.Add(*record, surname, group, name, e.folderPath, Login(info.st_uid), e.folder,
+                               folderOwner());
+                return;
+            }
+            otherKind = false;
+        }
+        if (otherKind) why = std::string(results ? kNotResults : "не журнал теста") + " (" + why + ")";
+        table.refusals.push_back({path(), why});
+    }
+
+    void Folder(const std::string& folder) {
+        std::size_t found = 0;
+        bool any = false;
+        const std::vector<records::FolderScan::Refusal> walked =
+            records::WalkClassFolder(folder, [&](const records::FoundEntry& e) {
+                ++found;
+                if (e.kind != records::FoundFile::Kind::Results && !journals) return;
+                Found(e);
+                any = true;
+            });
+        if (found == 0 && walked.size() == 1 && walked[0].path == folder) {
+            table.refusals.push_back({folder, walked[0].reason});
+            return;
+        }
+        for (const auto& refusal : walked) table.refusals.push_back({refusal.path, refusal.reason});
+        if (!any && walked.empty()) table.refusals.push_back({folder, "в папке нет файлов .txt"});
+    }
+};
 
 std::string Hex(unsigned value, int digits) {
     constexpr char kHex[] = "0123456789abcdef";
@@ -183,18 +281,46 @@ std::string Cut(const std::string& text, std::size_t width) {
     return out + "…";
 }
 
-std::vector<std::string> Cells(const ReadRow& row) {
-    const records::ResultRecord& r = row.record;
-    std::vector<std::string> cells = {records::FromCp1251(r.surname), records::FromCp1251(r.group),
-                                      Printable(row.owner)};
-    for (int score : r.scores) cells.push_back(std::to_string(score));
-    for (const std::string& time : r.times) cells.push_back(time);  // ASCII, as the codec checked
-    cells.push_back(r.date);
-    cells.push_back(Printable(row.path));
-    std::string flags;
+// The cells of a row: the sixteen columns of the CSV; the table shows the first fifteen and
+// the notes under them.
+using Cells = std::array<std::string, 16>;
+constexpr std::size_t kNotesColumn = 15;
+
+void CellsOf(const ShownRow& row, Cells& cells, bool wholePath = true) {
+    cells[0] = row.surname;
+    cells[1] = row.group;
+    cells[2] = Printable(row.owner);
+    for (std::size_t t = 0; t < 5; ++t) {
+        cells[kFirstScoreColumn + t] = std::to_string(row.scores[t]);
+        cells[kFirstScoreColumn + 5 + t] = row.times[t];  // ASCII, as the codec checked
+    }
+    cells[kFirstDateColumn] = row.date;
+    cells[kFileColumn] = Printable(wholePath ? row.path : std::string(FileName(row.path)));
+    std::string& flags = cells[kNotesColumn];
+    flags.clear();
     for (const std::string& f : row.flags) flags += (flags.empty() ? "" : "; ") + Printable(f);
-    cells.push_back(flags);
-    return cells;
+}
+
+void ShowRead(const ReadRow& row, ShownRow& shown) {
+    shown.surname = records::FromCp1251(row.record.surname);
+    shown.group = records::FromCp1251(row.record.group);
+    shown.owner = row.owner;
+    shown.path = row.path;
+    shown.scores = row.record.scores;
+    shown.times = row.record.times;
+    shown.date = row.record.date;
+    shown.flags = row.flags;
+}
+
+// Text is handed on in pieces of about this size.
+constexpr std::size_t kPiece = 64 * 1024;
+
+PutText Into(std::string& whole) {
+    return [&whole](std::string& text) {
+        whole += text;
+        text.clear();
+        return true;
+    };
 }
 
 // The length of the UTF-8 sequence at `at`, or 0 when it is broken or overlong; its code in `codeOut`.
@@ -229,21 +355,30 @@ std::size_t SequenceAt(const std::string& text, std::size_t at, unsigned& codeOu
 std::string Printable(const std::string& text) {
     std::string out;
     out.reserve(text.size());
+    std::size_t clean = 0;  // where the bytes that stay as they are begin
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        unsigned code = 0;
-        const std::size_t n = SequenceAt(text, i, code);
-        if (n == 0) {
-            out += "\\x" + Hex(b, 2);
+        if (b >= 0x20 && b < 0x7F) {
             ++i;
             continue;
         }
-        if (code < 0x20 || code == 0x7F || Invisible(code))
+        unsigned code = 0;
+        const std::size_t n = SequenceAt(text, i, code);
+        if (n != 0 && code >= 0x20 && code != 0x7F && !Invisible(code)) {
+            i += n;
+            continue;
+        }
+        out.append(text, clean, i - clean);
+        if (n == 0) {
+            out += "\\x" + Hex(b, 2);
+            ++i;
+        } else {
             out += "\\u" + Hex(code, 4);
-        else
-            out.append(text, i, n);
-        i += n;
+            i += n;
+        }
+        clean = i;
     }
+    out.append(text, clean, text.size() - clean);
     return out;
 }
 
@@ -262,87 +397,68 @@ std::optional<std::string> ReadRegularFile(const fs::path& path, std::size_t cap
     if (static_cast<unsigned long long>(info.st_size) > cap)
         return refuse("больше " + std::to_string(cap / 1024) + " КиБ", true);
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return refuse(ErrnoReason(errno), false);
-    std::optional<std::string> bytes;
-    std::string reason;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        reason = "не обычный файл";
-    else
-        bytes = ReadCapped(fd, cap, &reason);
-    ::close(fd);
-    if (!bytes) return refuse(reason, reason != "ошибка чтения");
+    std::string bytes, reason;
+    bool other = false;
+    if (!ReadAt(AT_FDCWD, path.c_str(), true, cap, bytes, info, &reason, &other))
+        return refuse(reason, other);
     return bytes;
 }
 
 std::optional<records::ResultRecord> ReadResultsFile(const fs::path& path, std::string* why) {
-    std::string reason;
-    auto refuse = [&](const std::string& text) -> std::optional<records::ResultRecord> {
-        if (why != nullptr) *why = text;
-        return std::nullopt;
-    };
+    std::string reason, surname, group;
     bool otherKind = false;
     const std::optional<std::string> bytes = ReadRegularFile(path, kMaxResultsFileBytes, &reason, &otherKind);
-    if (!bytes) return refuse(otherKind ? std::string(kNotResults) + " (" + reason + ")" : reason);
-    auto record = records::DecodeRecord(*bytes, &reason);
-    if (!record) return refuse(std::string(kNotResults) + ": " + reason);
-    // The course writes a file only for a passed course, and only for a name its boxes took.
-    for (std::size_t t = 0; t < 5; ++t)
-        if (record->scores[t] < kPassMarks[t])
-            return refuse(std::string(kNotResults) + ": " +
-                          (t < 4 ? "раздел " + std::to_string(t + 1) : std::string("итоговый тест")) + " — " +
-                          std::to_string(record->scores[t]) + ", ниже проходного " +
-                          std::to_string(kPassMarks[t]) + ": курс записывает файл только после сдачи");
-    const std::string refusal =
-        records::NameRefusal(records::FromCp1251(record->surname), records::FromCp1251(record->group));
-    if (!refusal.empty())
-        return refuse(std::string(kNotResults) + ": " + refusal + ", курс такого не записывает");
-
-    // The course names the file after the surname and group it holds.
-    const std::string expected =
-        records::FromCp1251(record->surname) + "-" + records::FromCp1251(record->group);
-    const std::string name = path.filename().string();
-    if (name.size() != expected.size() + 4 || name.compare(0, expected.size(), expected) != 0 ||
-        !EndsWith(name, ".txt"))
-        return refuse(std::string(kNotResults) + ": курс назвал бы его «" + expected +
-                      ".txt» по фамилии и группе в нём, а не «" + Printable(name) + "»");
-    return record;
+    if (!bytes) {
+        if (why != nullptr) *why = otherKind ? std::string(kNotResults) + " (" + reason + ")" : reason;
+        return std::nullopt;
+    }
+    return Judge(*bytes, path.filename().string(), why, surname, group);
 }
 
-ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
-    ReadOutcome outcome;
+ReadTable ReadCompact(const std::vector<std::string>& paths, bool journals) {
+    ReadTable table;
+    Reading reading{table, journals, {}, {}, {}, {}, {}};
     for (const std::string& text : paths) {
         const fs::path path(text);
         std::error_code ec;
         if (fs::is_directory(path, ec))
-            ReadFolder(path, journals, outcome);
+            reading.Folder(text);
         else if (journals && EndsWith(text, ".csv"))
-            ReadJournal(path, OwnerOf(path), outcome.journal, outcome.refusals);
+            ReadJournal(path, {reading.Owner(text), "", "", {}}, table.journal, table.refusals);
         else if (path.filename() == kJournalName || path.filename() == records::kCourseJournal)
-            outcome.refusals.push_back(
+            table.refusals.push_back(
                 {text, "журнал, а не файл результатов курса: его строки входят в --report"});
         else
-            ReadInto(path, OwnerOf(path), outcome);
+            reading.File(text);
     }
-    Flag(outcome);
+    table.rows.Flag(table.journal);
+    return table;
+}
+
+ReadOutcome ReadResults(const std::vector<std::string>& paths, bool journals) {
+    ReadTable table = ReadCompact(paths, journals);
+    ReadOutcome outcome;
+    outcome.rows.reserve(table.rows.Size());
+    for (std::size_t i = 0; i < table.rows.Size(); ++i) outcome.rows.push_back(table.rows.Row(i));
+    outcome.refusals = std::move(table.refusals);
+    outcome.journal = std::move(table.journal);
     return outcome;
 }
 
-std::string FormatTable(const std::vector<ReadRow>& rows, bool paths) {
-    std::vector<std::vector<std::string>> lines = {kTableHeaders};
-    std::vector<std::string> notes = {""};
-    lines.reserve(rows.size() + 1);
-    for (const ReadRow& row : rows) {
-        std::vector<std::string> cells = Cells(row);
-        notes.push_back(cells.back());
-        cells.pop_back();
+void WriteTable(std::size_t count, const RowAt& rowAt, bool paths, const PutText& put) {
+    ShownRow shown;
+    Cells cells;
+    auto fill = [&](std::size_t i) {
+        rowAt(i, shown);
         // The name is the surname and group already shown; the folder is the account, unless asked.
-        if (!paths) cells[kFileColumn] = Printable(std::filesystem::path(row.path).filename().string());
-        lines.push_back(std::move(cells));
-    }
+        CellsOf(shown, cells, paths);
+    };
     std::vector<std::size_t> widths(kTableHeaders.size(), 0);
-    for (const auto& line : lines)
-        for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], Width(line[c]));
+    for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = Width(kTableHeaders[c]);
+    for (std::size_t i = 0; i < count; ++i) {
+        fill(i);
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] = std::max(widths[c], Width(cells[c]));
+    }
     // Too wide: the longest of the texts gives way first, each down to a few letters.
     if (!paths) {
         const std::size_t shrinkable[] = {kFileColumn, 0, 2, 1};
@@ -364,23 +480,39 @@ std::string FormatTable(const std::vector<ReadRow>& rows, bool paths) {
     }
 
     std::string out;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const auto& line = lines[l];
-        std::string text;
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            std::string cell = line[c];
-            if (Width(cell) > widths[c]) cell = Cut(cell, widths[c]);
-            const std::string pad(widths[c] - Width(cell), ' ');
-            if (c > 0) text += "  ";
+    auto line = [&](const std::string* line, const std::string& notes) {
+        const std::size_t start = out.size();
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const std::string cut = Width(line[c]) > widths[c] ? Cut(line[c], widths[c]) : std::string();
+            const std::string& cell = cut.empty() ? line[c] : cut;
+            const std::size_t pad = widths[c] - Width(cell);
+            if (c > 0) out += "  ";
             // Numbers and times line up on their last digit.
             const bool right = c >= kFirstScoreColumn && c < kFirstDateColumn;
-            text += right ? pad + cell : cell + pad;
+            if (right) out.append(pad, ' ');
+            out += cell;
+            if (!right) out.append(pad, ' ');
         }
-        text.erase(text.find_last_not_of(' ') + 1);
-        out += text + "\n";
-        if (!notes[l].empty()) out += "    ! " + notes[l] + "\n";
+        const std::size_t last = out.find_last_not_of(' ');
+        out.resize(last == std::string::npos || last < start ? start : last + 1);
+        out += '\n';
+        if (!notes.empty()) out.append("    ! ").append(notes).append("\n");
+    };
+    line(kTableHeaders.data(), "");
+    for (std::size_t i = 0; i < count; ++i) {
+        fill(i);
+        line(cells.data(), cells[kNotesColumn]);
+        if (out.size() >= kPiece && !put(out)) return;
     }
-    return out;
+    put(out);
+}
+
+std::string FormatTable(const std::vector<ReadRow>& rows, bool paths) {
+    std::string whole;
+    WriteTable(
+        rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, paths,
+        Into(whole));
+    return whole;
 }
 
 std::string SpreadsheetText(const std::string& text) {
@@ -404,18 +536,33 @@ std::string CsvField(const std::string& text, char separator) {
     return out + "\"";
 }
 
-std::string FormatCsv(const std::vector<ReadRow>& rows, char separator) {
+void WriteCsv(std::size_t count, const RowAt& rowAt, char separator, const PutText& put) {
     std::string out;
-    auto line = [&](const std::vector<std::string>& cells) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+    auto line = [&](const std::string* cells, std::size_t n) {
+        for (std::size_t c = 0; c < n; ++c) {
             if (c > 0) out += separator;
             out += CsvField(SpreadsheetText(cells[c]), separator);
         }
         out += "\r\n";
     };
-    line(kHeaders);
-    for (const ReadRow& row : rows) line(Cells(row));
-    return out;
+    line(kHeaders.data(), kHeaders.size());
+    ShownRow shown;
+    Cells cells;
+    for (std::size_t i = 0; i < count; ++i) {
+        rowAt(i, shown);
+        CellsOf(shown, cells);
+        line(cells.data(), cells.size());
+        if (out.size() >= kPiece && !put(out)) return;
+    }
+    put(out);
+}
+
+std::string FormatCsv(const std::vector<ReadRow>& rows, char separator) {
+    std::string whole;
+    WriteCsv(
+        rows.size(), [&rows](std::size_t i, ShownRow& shown) { ShowRead(rows[i], shown); }, separator,
+        Into(whole));
+    return whole;
 }
 
 }  // namespace course
@@ -424,17 +571,19 @@ namespace course {
 
 void ReadJournal(const fs::path& path, const Origin& origin, std::vector<JournalRow>& rows,
                  std::vector<Refusal>& refusals) {
-    // A journal gains one short line per test; a few megabytes are years of classes.
-    constexpr std::size_t kMaxJournalBytes = 16 * 1024 * 1024;
-    const std::string where = path.string();
     std::string why;
     bool otherKind = false;
     const std::optional<std::string> text = ReadRegularFile(path, kMaxJournalBytes, &why, &otherKind);
     if (!text) {
-        refusals.push_back({where, otherKind ? "не журнал теста (" + why + ")" : why});
+        refusals.push_back({path.string(), otherKind ? "не журнал теста (" + why + ")" : why});
         return;
     }
-    const records::ParsedJournal parsed = records::ParseJournal(*text);
+    ReadJournalText(*text, path.string(), origin, rows, refusals);
+}
+
+void ReadJournalText(const std::string& text, const std::string& where, const Origin& origin,
+                     std::vector<JournalRow>& rows, std::vector<Refusal>& refusals) {
+    const records::ParsedJournal parsed = records::ParseJournal(text);
     if (!parsed.fault.empty()) {
         refusals.push_back({where, parsed.fault});
         return;

@@ -150,6 +150,41 @@ int Emit(std::ostream& out, std::ostream& err, const std::string& first, const s
     return kOutputFailed;
 }
 
+// The same for output that comes in pieces: the first piece that fails ends it.
+class Output {
+public:
+    Output(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+
+    PutText Put() {
+        return [this](std::string& text) {
+            if (error_ >= 0) return false;
+            errno = 0;
+            out_ << text;
+            text.clear();
+            if (!out_) error_ = errno;
+            return error_ < 0;
+        };
+    }
+
+    // 0, or kOutputFailed once the failure is said.
+    int Finish() {
+        if (error_ < 0) {
+            errno = 0;
+            out_.flush();
+            if (out_) return 0;
+            error_ = errno;
+        }
+        err_ << "course-results: вывод не записан: " << records::WriteFailureReason(error_) << "\n"
+             << std::flush;
+        return kOutputFailed;
+    }
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    int error_ = -1;
+};
+
 // A class list is a few kilobytes.
 constexpr std::size_t kMaxRosterBytes = 1024 * 1024;
 
@@ -283,13 +318,12 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
     }
 
-    ReadOutcome outcome = ReadResults(paths, book);
-    for (const std::string& fault : roster.faults) outcome.refusals.push_back({rosterPath, fault});
-    for (const Refusal& refusal : outcome.refusals)
-        err << Printable(refusal.path) << ": " << refusal.reason << "\n";
-    const int status = outcome.refusals.empty() ? 0 : 1;
-
     if (book) {
+        ReadOutcome outcome = ReadResults(paths, true);
+        for (const std::string& fault : roster.faults) outcome.refusals.push_back({rosterPath, fault});
+        for (const Refusal& refusal : outcome.refusals)
+            err << Printable(refusal.path) << ": " << refusal.reason << "\n";
+        const int status = outcome.refusals.empty() ? 0 : 1;
         const ViewOptions options{counting.value_or(Counting::Best), rosterPath.empty() ? nullptr : &roster,
                                   group};
         const std::string failed = format == Format::Report
@@ -300,27 +334,23 @@ int RunReader(const std::vector<std::string>& args, std::ostream& out, std::ostr
             << " не записан" << (format == Format::Report ? "" : "а") << ": " << failed << "\n";
         return kOutputFailed;
     }
-    if (!group.empty())
-        outcome.rows.erase(std::remove_if(outcome.rows.begin(), outcome.rows.end(),
-                                          [&](const ReadRow& row) {
-                                              return !SameName(records::FromCp1251(row.record.group), group);
-                                          }),
-                           outcome.rows.end());
+
+    // The table and the CSV keep each row compact and stream out as they are made.
+    const ReadTable table = ReadCompact(paths);
+    for (const Refusal& refusal : table.refusals)
+        err << Printable(refusal.path) << ": " << refusal.reason << "\n";
+    const int status = table.refusals.empty() ? 0 : 1;
     // A teacher looks a student up by group and name, whatever folder or argument the file came from.
-    const auto key = [](const ReadRow& row) {
-        return std::pair{records::FromCp1251(row.record.group), records::FromCp1251(row.record.surname)};
-    };
-    std::stable_sort(outcome.rows.begin(), outcome.rows.end(), [&](const ReadRow& a, const ReadRow& b) {
-        const auto [groupA, surnameA] = key(a);
-        const auto [groupB, surnameB] = key(b);
-        if (groupA != groupB) return RussianLess(groupA, groupB);
-        return RussianLess(surnameA, surnameB);
-    });
-    int failed = 0;
-    if (format == Format::Table) failed = Emit(out, err, "", FormatTable(outcome.rows, paths_));
-    if (format == Format::Csv) failed = Emit(out, err, "", FormatCsv(outcome.rows));
-    if (format == Format::Excel) failed = Emit(out, err, "\xEF\xBB\xBF", FormatCsv(outcome.rows, ';'));
-    if (failed != 0) return failed;
+    const std::vector<std::uint32_t> order = table.rows.Order(group);
+    const RowAt row = [&](std::size_t i, ShownRow& shown) { table.rows.Show(order[i], shown); };
+    Output output(out, err);
+    if (format == Format::Table) WriteTable(order.size(), row, paths_, output.Put());
+    if (format == Format::Csv) WriteCsv(order.size(), row, ',', output.Put());
+    if (format == Format::Excel) {
+        std::string mark = "\xEF\xBB\xBF";
+        if (output.Put()(mark)) WriteCsv(order.size(), row, ';', output.Put());
+    }
+    if (const int failed = output.Finish(); failed != 0) return failed;
     return status;
 }
 

@@ -26,10 +26,12 @@ struct Ran {
     std::string err;
 };
 
-enum class Stdout { DevFull, Closed, DevNull };
+enum class Stdout { DevFull, Closed, DevNull, File };
 
-// Runs course-results with `args`; standard error comes back, standard output goes where told.
-Ran Program(const std::vector<std::string>& args, Stdout to, rlim_t fileLimit = RLIM_INFINITY) {
+// Runs course-results with `args`; standard error comes back, standard output goes where told
+// (to `file` with Stdout::File).
+Ran Program(const std::vector<std::string>& args, Stdout to, rlim_t fileLimit = RLIM_INFINITY,
+            const std::string& file = "") {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t pid = ::fork();
@@ -39,6 +41,10 @@ Ran Program(const std::vector<std::string>& args, Stdout to, rlim_t fileLimit = 
         ::close(pipeFds[1]);
         if (to == Stdout::Closed) {
             ::close(1);
+        } else if (to == Stdout::File) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(fd, 1);
+            ::close(fd);
         } else {
             const int fd = ::open(to == Stdout::DevFull ? "/dev/full" : "/dev/null", O_WRONLY);
             ::dup2(fd, 1);
@@ -150,6 +156,56 @@ TEST_F(ReaderOutputTest, AReportIsWrittenWholeOrNotAtAll) {
     run = Program({"--report", (dir_ / "missing" / "r.html").string(), good_}, Stdout::DevNull);
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("не записан: папка не существует"), std::string::npos) << run.err;
+}
+
+// The table streams out in pieces: a stream that takes the first pieces and refuses the next
+// still ends in status 3 with one message, and nothing more is offered to it.
+TEST_F(ReaderOutputTest, AStreamThatFailsMidwayGivesStatus3Once) {
+    for (int i = 0; i < 800; ++i) {
+        records::ResultRecord r;
+        r.scores = {5, 4, 3, 5, 12};
+        r.times = {"0:07:35", "0:08:35", "0:09:35", "0:10:35", "1:02:03"};
+        r.date = "21.12.2026";
+        r.surname = "Ivanov" + std::to_string(i);
+        r.group = "IKT-21";
+        std::vector<std::string> lines = records::EncodeRecord(r);
+        while (lines.size() < static_cast<std::size_t>(records::kRecordLines))
+            lines.emplace_back(records::kBlankLine);
+        std::string file;
+        for (std::size_t l = 0; l < lines.size(); ++l) file += (l > 0 ? "\r\n" : "") + lines[l];
+        std::ofstream(dir_ / (r.surname + "-IKT-21.txt"), std::ios::binary) << file;
+    }
+    struct Taking : std::streambuf {
+        std::size_t taken = 0, offered = 0;
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            offered += static_cast<std::size_t>(n);
+            if (taken + static_cast<std::size_t>(n) > 70000) {
+                errno = ENOSPC;
+                return 0;
+            }
+            taken += static_cast<std::size_t>(n);
+            return n;
+        }
+        int overflow(int) override { return traits_type::eof(); }
+    };
+    for (const char* format : {"", "--csv"}) {
+        SCOPED_TRACE(format);
+        Taking taking;
+        std::ostream out(&taking);
+        std::ostringstream err;
+        std::vector<std::string> args = {dir_.string()};
+        if (*format != 0) args.insert(args.begin(), format);
+        EXPECT_EQ(RunReader(args, out, err), 3);
+        EXPECT_EQ(err.str(), "course-results: вывод не записан: на диске нет места\n");
+        EXPECT_GT(taking.taken, 0u);
+        EXPECT_LT(taking.offered, 3 * 70000u) << "the rest is not offered once a piece failed";
+    }
+    // Through the real program, into a file that may not grow past 50 KB.
+    const std::string out = (dir_ / "out").string();
+    const Ran run = Program({dir_.string()}, Stdout::File, 50000, out);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "course-results: вывод не записан: файл больше, чем разрешено\n");
+    EXPECT_GT(fs::file_size(out), 0u);
 }
 
 // The same check inside the process, for any stream that refuses what it is given.

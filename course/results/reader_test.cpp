@@ -572,6 +572,71 @@ TEST_F(ReaderTest, BothLayoutsAreReadWithTheAccountOfEveryRowAndTheFlags) {
     EXPECT_NE(page.find("в строке логин «other»"), std::string::npos);
 }
 
+// Rows are kept compact (times and dates as numbers, the path as its folder's and the course's
+// name): what comes back is what each file holds, at the edges of every field.
+TEST_F(ReaderTest, CompactRowsGiveBackWhatEachFileHolds) {
+    struct Case {
+        std::string surname, group, extension;
+        std::array<std::string, 5> times;
+        std::string date;
+        std::array<int, 5> scores;
+    };
+    const Case cases[] = {
+        {kIvanov,
+         kGroup,
+         ".txt",
+         {"0:00:00", "9:59:59", "10:00:00", "23:59:59", "1:02:03"},
+         "01.01.0001",
+         {3, 3, 3, 3, 9}},
+        {"\xCF\xE5\xF2\xF0\xEE\xE2\xE0-\xC2\xEE\xE4\xEA\xE8\xED\xE0",
+         "\xC1-1",
+         ".TXT",  // Петрова-Водкина, Б-1
+         {"0:07:35", "0:08:35", "0:09:35", "0:10:35", "0:11:35"},
+         "29.02.2024",
+         {5, 5, 5, 5, 15}},
+        {"O'Neil \xA8\xB8",
+         "ikt 9",
+         ".Txt",
+         {"1:00:00", "2:00:00", "3:00:00", "4:00:00", "5:00:00"},
+         "31.12.9999",
+         {4, 5, 3, 4, 12}},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        records::ResultRecord r = Student(c.surname, c.group);
+        r.times = c.times;
+        r.date = c.date;
+        r.scores = c.scores;
+        paths.push_back(Write(fs::path("acct") / (forms::FromCp1251(c.surname) + "-" +
+                                                  forms::FromCp1251(c.group) + c.extension),
+                              Join(Lines(r))));
+    }
+    const ReadOutcome outcome = ReadResults({dir_.string(), paths[1]});
+    ASSERT_EQ(outcome.rows.size(), 4u);
+    EXPECT_TRUE(outcome.refusals.empty());
+    // The folder is read in name order: ikt, then Cyrillic; then the file named alone.
+    const std::size_t order[] = {2, 0, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[order[i]];
+        const ReadRow& row = outcome.rows[i];
+        EXPECT_EQ(row.path, paths[order[i]]);
+        EXPECT_EQ(row.record.surname, c.surname);
+        EXPECT_EQ(row.record.group, c.group);
+        EXPECT_EQ(row.record.times, c.times);
+        EXPECT_EQ(row.record.date, c.date);
+        EXPECT_EQ(row.record.scores, c.scores);
+        EXPECT_EQ(row.owner, records::LoginOf(::geteuid()));
+        EXPECT_EQ(row.folder, i < 3 ? "acct" : "");
+    }
+    // The same in the CSV, which shows every field whole.
+    const Outcome csv = Reader({"--csv", dir_.string(), paths[1]});
+    for (const std::string& path : paths) EXPECT_NE(csv.out.find(path), std::string::npos) << path;
+    for (const char* text : {"0:00:00,9:59:59,10:00:00,23:59:59,1:02:03,01.01.0001", "29.02.2024",
+                             "31.12.9999", "Петрова-Водкина,Б-1,"})
+        EXPECT_NE(csv.out.find(text), std::string::npos) << text;
+}
+
 TEST_F(ReaderTest, OneSurnameAndGroupWrittenByTwoAccountsIsFlagged) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can make files of two accounts here";
     const std::string first = Good("a", kIvanov);
