@@ -40,6 +40,8 @@ FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
+    // Qt's own show comes with the native window made and not yet mapped.
+    if (event->type() == QEvent::Show && !event->spontaneous()) form_.ApplyFunctions();
     return QWidget::event(event);
 }
 
@@ -124,7 +126,7 @@ void Form::Show() {
         }
         Place();
         widget_->show();
-        ApplyFunctions();
+        TieToMain();
     }
     widget_->raise();
     widget_->activateWindow();
@@ -374,20 +376,35 @@ void Form::ApplyFlags() {
     widget_->setWindowFlags(flags);
     if (visible) {
         widget_->show();
-        ApplyFunctions();
+        TieToMain();
     }
 }
 
 void Form::ApplyFunctions() {
     // Qt asks the window manager for every function of a window without title bar buttons
-    // (openbox then draws minimise, maximise and close): what the window has is said here.
+    // (openbox then draws minimise, maximise and close): what the window has is said here,
+    // at every show before the window is mapped, as openbox reads the window type only then.
     WindowFunctions f;
+    f.dialog = border_ == BorderStyle::Dialog;
     f.move = movable_;
     f.resize = border_ == BorderStyle::Sizeable;
     f.close = f.menu = systemMenu_;
-    f.minimize = systemMenu_ && border_ != BorderStyle::Dialog;
+    f.minimize = Minimizable();
     f.maximize = systemMenu_ && border_ == BorderStyle::Sizeable;
     SetWindowFunctions(widget_->windowHandle(), f);
+}
+
+bool Form::Minimizable() const {
+    return systemMenu_ && border_ != BorderStyle::Dialog;
+}
+
+void Form::TieToMain() {
+    // A window that cannot be minimised itself stands above the main window, goes with it when
+    // the student minimises that, and comes back with it.
+    const Form* main = app_.MainForm();
+    if (Minimizable() || main == nullptr || main == this || !main->created_ || !main->widget_->isVisible())
+        return;
+    SetOwner(widget_->windowHandle(), main->widget_->windowHandle());
 }
 
 QWidget* Form::ParentFor(Control* parent) const {

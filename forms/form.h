@@ -122,6 +122,8 @@ private:
     void Keep(std::unique_ptr<Control> control);
     void ApplyFlags();
     void ApplyFunctions();
+    bool Minimizable() const;
+    void TieToMain();
     void ApplyGeometry();
     void LearnFrame() const;
     // Puts the window's outer corner at Corner().

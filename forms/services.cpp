@@ -13,6 +13,7 @@
 #include "forms/control_util.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
+#include "forms/x11.h"
 
 namespace forms {
 namespace {
@@ -21,27 +22,43 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A box has neither a minimise nor a maximise button: minimised, it would take the window it
+// stands over with it, and a click on the main window would bring neither back. Said as it is
+// shown, when its native window is made and not yet mapped (winId() would make every control
+// of the window under it native too).
+class Box : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        SetWindowFunctions(windowHandle(),
+                           {.resize = false, .minimize = false, .maximize = false, .dialog = true});
+        QMessageBox::showEvent(event);
+    }
+};
+
 class QtDialogs : public Dialogs {
 public:
     void Information(const std::string& text) override {
-        QMessageBox box(QMessageBox::Information, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+        Box box(QMessageBox::Information, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
+                QApplication::activeWindow());
         box.exec();
     }
     void Plain(const std::string& text) override {
-        QMessageBox box(QMessageBox::NoIcon, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+        Box box(QMessageBox::NoIcon, detail::TitleBarText({}), Q(text), QMessageBox::Ok,
+                QApplication::activeWindow());
         box.exec();
     }
     bool Confirm(const std::string& text) override {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        Box box(QMessageBox::Question, QStringLiteral("Confirm"), Q(text), QMessageBox::Yes | QMessageBox::No,
+                QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     bool Ask(const std::string& text) override {
-        QMessageBox box(QMessageBox::Question, detail::TitleBarText({}), Q(text),
-                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        Box box(QMessageBox::Question, detail::TitleBarText({}), Q(text), QMessageBox::Yes | QMessageBox::No,
+                QApplication::activeWindow());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("Да"));
         box.button(QMessageBox::No)->setText(QStringLiteral("Нет"));
         box.setDefaultButton(QMessageBox::No);
@@ -49,8 +66,8 @@ public:
         return box.exec() == QMessageBox::Yes;
     }
     void Error(const std::string& text) override {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), Q(text), QMessageBox::Ok,
-                        QApplication::activeWindow());
+        Box box(QMessageBox::Critical, QStringLiteral("Ошибка"), Q(text), QMessageBox::Ok,
+                QApplication::activeWindow());
         box.exec();
     }
 };

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWindow>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,20 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
     return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+template <std::size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const char* const (&names)[N]) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(c, cookies[i], nullptr), &std::free);
+        atoms[i] = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    }
+    return atoms;
 }
 
 // The server time an event carries, if it carries one.
@@ -120,7 +135,12 @@ bool ServerSight::nativeEventFilter(const QByteArray& type, void* message, qintp
 void SetWindowFunctions(QWindow* window, const WindowFunctions& f) {
     xcb_connection_t* c = Connection();
     if (c == nullptr || window == nullptr) return;
-    static const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    // Asked for together: one round trip, once.
+    static const auto atoms =
+        Atoms(c, {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                  "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"});
+    const auto [motif, type, toolbar, dialog, normal] = atoms;
+    const auto id = static_cast<xcb_window_t>(window->winId());
     // The Motif hints: flags, functions, decorations, input mode, status.
     enum : std::uint32_t {
         kFunctions = 1,
@@ -145,8 +165,29 @@ void SetWindowFunctions(QWindow* window, const WindowFunctions& f) {
     if (f.close) functions |= kFuncClose;
     if (f.menu) decorations |= kDecorMenu;
     const std::uint32_t hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif, motif,
-                        32, 5, hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, hints);
+    // In order of preference: a window manager takes the first type it knows. Without a
+    // minimise button the frame's own type stays second, for those that know no toolbars.
+    const xcb_atom_t frame = f.dialog ? dialog : normal;
+    const xcb_atom_t types[2] = {f.minimize ? frame : toolbar, frame};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, f.minimize ? 1 : 2, types);
+    if (!f.minimize) {
+        // Out of the group Qt puts every window in (WM_HINTS: input, normal state, no group):
+        // openbox gives the keyboard back to a toolbar only when no normal window shares its
+        // group, and would hand it to the main window when a box over the toolbar closes.
+        const std::uint32_t wmHints[9] = {1 | 2, 1, 1, 0, 0, 0, 0, 0, 0};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                            wmHints);
+    }
+    xcb_flush(c);
+}
+
+void SetOwner(QWindow* window, const QWindow* owner) {
+    xcb_connection_t* c = Connection();
+    if (c == nullptr || window == nullptr || owner == nullptr) return;
+    const auto parent = static_cast<xcb_window_t>(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parent);
     xcb_flush(c);
 }
 

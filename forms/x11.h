@@ -42,12 +42,24 @@ private:
     bool anyAwaiting_ = false;
 };
 
-// What the window manager may let the student do with a window, as Motif hints (which openbox,
-// like most window managers, reads for the buttons and the menu it draws): moving, resizing,
-// minimising, maximising, closing.
+// What the window manager may let the student do with a window: moving, resizing, minimising,
+// maximising, closing. Said as Motif hints, which openbox honours only for moving and
+// resizing, and as the window type, which openbox reads only as the window is mapped: a
+// window that cannot be minimised is a toolbar of the program's, for which openbox offers
+// neither minimising nor maximising, and keeps it above the program's main window. Maximising
+// also needs resizing, which a window of fixed size (minimum = maximum size) does not have.
+// Closing stays: openbox offers it on every window with a title bar, so a window's close
+// request must do what its owner expects.
 struct WindowFunctions {
     bool move = true, resize = true, minimize = true, maximize = true, close = true, menu = true;
+    bool dialog = false;  // the frame is a dialog's
 };
+// Call after Qt has made the native window and before it maps it (a show event), at every show.
 void SetWindowFunctions(QWindow* window, const WindowFunctions& functions);
+
+// Makes `window` a transient of `owner` (WM_TRANSIENT_FOR): openbox keeps it above its owner,
+// minimises it with its owner and brings it back with it. Qt sets or removes that property as
+// it maps a window, so call after each show.
+void SetOwner(QWindow* window, const QWindow* owner);
 
 }  // namespace forms

@@ -170,6 +170,7 @@ Roster ParseRoster(const std::string& text) {
 
 std::vector<records::Attempt> AttemptsOfResultsFiles(const std::vector<ReadRow>& rows) {
     std::vector<records::Attempt> out;
+    out.reserve(rows.size() * 5);
     for (const ReadRow& row : rows) {
         const records::ResultRecord& r = row.record;
         // dd.MM.yyyy, as the codec checked.
@@ -196,13 +197,10 @@ std::vector<records::Attempt> AttemptsOfResultsFiles(const std::vector<ReadRow>&
     return out;
 }
 
-std::vector<records::Attempt> OfGroup(const std::vector<records::Attempt>& attempts,
-                                      const std::string& group) {
+std::vector<records::Attempt> OfGroup(std::vector<records::Attempt> attempts, const std::string& group) {
     if (group.empty()) return attempts;
-    std::vector<records::Attempt> out;
-    for (const records::Attempt& a : attempts)
-        if (SameName(a.group, group)) out.push_back(a);
-    return out;
+    std::erase_if(attempts, [&group](const records::Attempt& a) { return !SameName(a.group, group); });
+    return attempts;
 }
 
 std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal,
@@ -233,11 +231,15 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
         if (!Course(test) || !wanted(a.group)) continue;
         Student* s = nullptr;
         if (a.login.empty()) {
+            // The students of that surname and group stand together in the map, from its empty login
+            // on: a look there, not over every student, for each of thousands of files.
             int same = 0;
-            for (auto& [key, other] : students)
-                if (std::get<0>(key) == a.surname && std::get<1>(key) == a.group &&
-                    !std::get<2>(key).empty()) {
-                    s = &other;
+            for (auto at = students.lower_bound(Key{a.surname, a.group, ""});
+                 at != students.end() && std::get<0>(at->first) == a.surname &&
+                 std::get<1>(at->first) == a.group;
+                 ++at)
+                if (!std::get<2>(at->first).empty()) {
+                    s = &at->second;
                     ++same;
                 }
             if (same != 1) s = nullptr;
@@ -248,6 +250,7 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
     }
 
     std::vector<BookRow> rows;
+    rows.reserve(students.size() + (options.roster != nullptr ? options.roster->entries.size() : 0));
     for (auto& [key, s] : students) {
         for (std::size_t t = 0; t < kBookTests; ++t) {
             auto& list = s.attempts[t];
@@ -264,8 +267,8 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
                     if (static_cast<long long>(a->right) * pick->total >
                         static_cast<long long>(pick->right) * a->total)
                         pick = a;
-            mark.counting = *pick;
-            mark.counting->answers.clear();  // the book shows scores; the item analysis reads answers
+            mark.counting =
+                Counted{pick->date, pick->time, pick->right, pick->total, pick->duration, pick->grade};
             mark.passed = Passed(t, *pick);
             s.row.anyAttempt = true;
         }

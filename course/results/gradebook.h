@@ -29,10 +29,20 @@ inline constexpr std::array<int, 5> kPassRight = {3, 3, 3, 3, 9};
 // The index of a test name in kTestNames, or -1.
 int TestIndex(const std::string& test);
 
+// What the book shows of the attempt that counts: a class of thousands keeps one per test and
+// student, so not the whole attempt (the row names the student; the answers are the item
+// analysis's).
+struct Counted {
+    std::string date, time;  // as the attempt has them
+    int right = 0, total = 0;
+    long long duration = 0;  // seconds
+    std::string grade;       // quiz "2".."5"; course ""
+};
+
 // One test of one student.
 struct Mark {
-    int attempts = 0;                          // 0: not taken
-    std::optional<records::Attempt> counting;  // the attempt that counts
+    int attempts = 0;                 // 0: not taken
+    std::optional<Counted> counting;  // the attempt that counts
     bool passed = false;
 };
 
@@ -72,8 +82,7 @@ std::vector<BookRow> BuildGradebook(const std::vector<records::Attempt>& journal
                                     const BookOptions& options);
 
 // The attempts of `group` only (all when empty).
-std::vector<records::Attempt> OfGroup(const std::vector<records::Attempt>& attempts,
-                                      const std::string& group);
+std::vector<records::Attempt> OfGroup(std::vector<records::Attempt> attempts, const std::string& group);
 
 // The groups of the rows, in Russian order, each once.
 std::vector<std::string> Groups(const std::vector<BookRow>& rows);

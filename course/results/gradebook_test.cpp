@@ -117,6 +117,25 @@ TEST(GradebookTest, AResultsFileCountsOnlyWhereNoJournalHoldsTheCourse) {
     EXPECT_EQ(book[1].marks[0].attempts, 1);
     EXPECT_EQ(book[1].marks[4].counting->right, 10);
     EXPECT_TRUE(book[1].marks[4].passed);
+
+    // Two accounts wrote Петров's lines: his file is neither's and stands alone; Орлов's one
+    // account takes his file, and the other students of the class do not confuse either.
+    const std::vector<records::Attempt> lines = {
+        Try("Петров", "Раздел 1", 5, "2026-12-21", "10:00:00", "a"),
+        Try("Петров", "Раздел 1", 4, "2026-12-21", "11:00:00", "b"),
+        Try("Орлов", "Тест OSI", 20, "2026-12-21", "11:00:00", "orlov"),
+        Try("Орловский", "Раздел 1", 5, "2026-12-21", "11:00:00", "o2")};
+    const std::vector<BookRow> split = BuildGradebook(
+        lines, AttemptsOfResultsFiles({ResultsFile("Петров", 12), ResultsFile("Орлов", 11)}), {});
+    ASSERT_EQ(split.size(), 5u);
+    EXPECT_EQ(split[0].surname, "Орлов");
+    EXPECT_EQ(split[0].login, "orlov");
+    EXPECT_EQ(split[0].marks[4].attempts, 1);
+    EXPECT_EQ(split[2].surname, "Петров");
+    EXPECT_EQ(split[2].login, "");
+    EXPECT_EQ(split[2].marks[4].attempts, 1);
+    EXPECT_EQ(split[3].login, "a");
+    EXPECT_EQ(split[3].marks[4].attempts, 0);
 }
 
 TEST(GradebookTest, TheClassListAddsTheAbsentAndMarksTheUnlisted) {

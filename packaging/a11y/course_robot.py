@@ -4,6 +4,7 @@ Used by course_scenarios.py.
 """
 
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -175,6 +176,7 @@ class Student:
         self.answered = 0.0  # when the last page was answered by a click
         self.menu = None
         self.spans = {}  # test -> (shortest, longest) seconds the course could have measured
+        self.unsaved = set()  # tests finished since the results file was last written
         self.journal_fails = False  # no room for the journal: a box after every test
 
     def register(self):
@@ -262,6 +264,7 @@ class Student:
         that many seconds later, as a student's double press: it must change no result."""
         name = SECTIONS[test - 1] if test else FINAL
         count = 5 if test else 15
+        asks = self.asks_again(test, name)
         start = time.monotonic()
         if test:
             self.c.press(self.menu, name)
@@ -270,7 +273,7 @@ class Student:
             self.c.press(theory, "Перейти к тесту")
         else:
             self.c.press(self.menu, name)
-        self.again_if_asked()
+        self.again_if_asked(asks)
         first_shown = last_press = None
         for number in range(1, count + 1):
             window = self.page(test, number, name)
@@ -298,6 +301,7 @@ class Student:
         if second_enter is not None:
             self.after_second_enter(name, second_enter)
         self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
+        self.unsaved.add(test)
         if self.journal_fails:
             # No room for the journal's line: the student is told over the menu, the result stays.
             box, text = self.c.message_box()
@@ -309,17 +313,35 @@ class Student:
         self.c.wait(lambda: self.result_beside(name) == result,
                     f"{result!r} beside {name!r} on the main menu; it shows {self.result_beside(name)!r}")
 
-    def again_if_asked(self):
-        """Да to «Тест уже пройден …», if the course asks: this student means to take it again."""
-        time.sleep(0.2)
-        for w in self.c.windows():
-            if button(w, "Да") is not None:
-                self.c.press(w, "Да")
-                self.c.gone(w, "the question closing after Да")
+    def asks_again(self, test, name):
+        """Whether starting `test` again asks first: its result stands, is above 0 and is in no
+        file yet. Read from the main menu before the test is chosen."""
+        m = re.fullmatch(r"Результат:(\d+)", self.result_beside(name) or "")
+        return test in self.unsaved and m is not None and int(m.group(1)) > 0
+
+    def again_if_asked(self, asks):
+        """Да to «Тест уже пройден …», which the course asks when `asks`: this student means to
+        take the test again."""
+        if not asks:
+            return
+        box = self.c.wait(lambda: next((w for w in self.c.windows() if button(w, "Да") is not None), None),
+                          "the question «Тест уже пройден …» before a test taken again")
+        self.c.press(box, "Да")
+        self.c.gone(box, "the question closing after Да")
 
     def after_second_enter(self, name, delay):
-        """The Enter that followed the last answer may open a theory window; nothing else."""
-        time.sleep(SETTLE)
+        """The Enter that followed the last answer may open a theory window; nothing else.
+        Keys are handled in the order they were typed: once a Tab typed after it has moved the
+        focus, or a window besides the menu has come, the Enter has done all it will."""
+        def focus():
+            return [c for w in self.c.windows() for c in descendants(w) if has_state(c, pyatspi.STATE_FOCUSED)]
+        self.c.wait(lambda: any(has_state(w, pyatspi.STATE_ACTIVE) for w in self.c.windows()),
+                    "a window of the course active after the second Enter")
+        before = focus()
+        subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=STEP)
+        self.c.wait(lambda: focus() != before or self.menu not in self.c.windows() or len(self.c.windows()) > 1,
+                    f"the Tab after the second Enter moving the focus on the menu; the focus is on "
+                    f"{[flat(c.name) for c in focus()]}")
         shown = self.c.windows()
         if any(button(w, "Ответить") is not None or w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)
                for w in shown):
@@ -334,10 +356,11 @@ class Student:
         seconds, each held HOLD, by Enter or by the mouse on «Ответить», without waiting for
         any window: every press must count, so the fifth brings the main menu back."""
         name = SECTIONS[test - 1]
+        asks = self.asks_again(test, name)
         self.c.press(self.menu, name)
         theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
         self.c.press(theory, "Перейти к тесту")
-        self.again_if_asked()
+        self.again_if_asked(asks)
         window = self.page(test, 1, name)
         self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), "the first page active")
         if by_mouse:
@@ -354,6 +377,7 @@ class Student:
         how = "mouse" if by_mouse else "Enter"
         self.c.wait(lambda: showing(self.menu),
                     f"the main menu after five presses by {how} at a student's pace (a press was lost)")
+        self.unsaved.add(test)
         time.sleep(SETTLE)
         if self.c.windows() != [self.menu]:
             raise Failure(f"after five presses by {how}, more than the menu shows.\n{self.c.visible()}")
@@ -418,6 +442,78 @@ class Student:
         if not last:
             self.expect_counts(after, self.row_of(test, number + 1, after), number)
 
+    def paced_test(self, test, how, hands):
+        """Every page of a test answered right from the keyboard or with the mouse, one press
+        every pacer.PACE seconds, each held pacer.HOLD: boxes ticked by Space (Tab between them)
+        or by a click, answers typed, and «Ответить» pressed by Space once Tab has brought the
+        focus there (`how` "space"), by Enter ("enter") or by a click ("mouse"). The bank says
+        what each page of the test's path wants, so nothing is read while the student types;
+        a press after a change of window waits only until the X server shows the next one.
+        Every press must count: the test ends with every answer right."""
+        name = SECTIONS[test - 1] if test else FINAL
+        start = time.monotonic()
+        if test:
+            self.c.press(self.menu, name)
+            theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
+            start = time.monotonic()
+            self.c.press(theory, "Перейти к тесту")
+        else:
+            self.c.press(self.menu, name)
+        window = self.page(test, 1, name)
+        first_shown = time.monotonic()
+        first = self.row_of(test, 1, window)
+        rows = sorted((r for r in self.answers if r["test"] == test and r["path"] == first["path"]),
+                      key=lambda r: r["number"])
+        self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), f"{first['page']} active")
+        current = hands.wait(hands.focused, f"{first['page']} focused on the X server")
+        hands.begin()
+        places = {}
+        if how == "mouse":  # where the controls stand in a page's client area: the same on every page
+            x0, y0 = hands.origin(current)
+
+            def middle(acc, dx=None):
+                box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                return (box.x - x0 + (dx if dx is not None else box.width // 2), box.y - y0 + box.height // 2)
+            places["answer"] = middle(button(window, "Ответить"))
+            boxes = of_role(window, pyatspi.ROLE_CHECK_BOX)
+            if len(boxes) < 2:
+                raise Failure(f"{first['page']}: the mouse student learns the boxes' places on a choice page")
+            places["box"] = middle(boxes[0], 10)
+            places["step"] = middle(boxes[1], 10)[1] - places["box"][1]
+        last_press = None
+        for row in rows:
+            if row is not first:
+                current = hands.wait_moved_on(current, f"{name}: the page after {row['number'] - 1} answers "
+                                              f"({hands.presses} presses made, {hands.late} late)")
+            x0, y0 = hands.origin(current)
+            if row["kind"] == "choice":
+                n = len(row["options"])
+                if how == "mouse":
+                    for b in row["tick"]:
+                        hands.click(x0 + places["box"][0], y0 + places["box"][1] + (b - 1) * places["step"])
+                else:  # the focus starts on the first box; after the last, Tab reaches «Ответить»
+                    reach = n + 1 if how == "space" else max(row["tick"])
+                    for b in range(1, reach + 1):
+                        if b in row["tick"]:
+                            hands.key("space")
+                        if b < reach:
+                            hands.key("Tab")
+            else:  # the focus starts in the edit box; Tab from it reaches «Ответить»
+                hands.type(next(a for a in row["accepted"] if a.isascii() and a.isprintable()))
+                if how == "space":
+                    hands.key("Tab")
+            # When it went down: Space and the mouse answer as they come up, Enter as it goes down.
+            if how == "mouse":
+                last_press = hands.click(x0 + places["answer"][0], y0 + places["answer"][1])
+            else:
+                last_press = hands.key("space" if how == "space" else "Return")
+        self.c.wait(lambda: showing(self.menu), f"the main menu after the last page of {name!r}")
+        self.unsaved.add(test)
+        self.spans[test] = (last_press - first_shown, time.monotonic() - start)
+        result = f"Результат:{len(rows)}"
+        self.c.wait(lambda: self.result_beside(name) == result,
+                    f"{result!r} beside {name!r} after answering by {how}; it shows {self.result_beside(name)!r}")
+
     def pass_everything(self):
         for test in (1, 2, 3, 4, 0):
             self.run_test(test)
@@ -428,6 +524,8 @@ class Student:
         self.c.press(self.menu, WRITE)
         box, text = self.c.message_box()
         self.c.screenshot("written" if text == "Результат записан" else "error")
+        if text == "Результат записан":
+            self.unsaved.clear()
         self.c.dismiss(box)
         return text
 

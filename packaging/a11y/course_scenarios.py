@@ -19,7 +19,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
+import pacer
 from course_robot import FILE, GROUP, STEP, SURNAME, Course, Failure, Student
 
 # --- checks of the folder and the file ------------------------------------------
@@ -191,10 +193,42 @@ def pace(ctx):
     with ctx.course(RUSSIAN) as student:
         student.pace(2, by_mouse=False)
         student.pace(3, by_mouse=True)
-        for test, delay in ((1, 0.05), (2, 0.26), (3, 0.35), (4, 0.6), (0, 0.26)):
+        delays = (0.05, 0.26, 0.35, 0.6)
+        for test, delay in zip((1, 2, 3, 4), delays):
             student.run_test(test, second_enter=delay)
+        for delay in delays:
+            student.run_test(0, second_enter=delay)
     return ("five presses at one every 300 ms by Enter and by mouse, none lost; a second Enter 50, 260, "
-            "350, 600 ms after the sections' last answers and 260 ms after the final test's changed nothing")
+            "350, 600 ms after the sections' last answers and after the final test's changed nothing")
+
+
+def paced(how):
+    """The whole course answered right by a student at one press every 300 ms, each held 100 ms."""
+    def scenario(ctx):
+        with ctx.course(RUSSIAN) as student:
+            hands = pacer.Hands(student.c.proc.pid, STEP)
+            try:
+                for test in (1, 2, 3, 4, 0):
+                    student.paced_test(test, how, hands)
+            except pacer.Timeout as e:
+                raise Failure(f"a press was lost: {e}.\n{student.c.visible()}") from None
+            finally:
+                hands.close()
+            row = write_and_check(student, ctx.reader, ctx.folder)
+        ctx.keys_made = hands.presses if how != "mouse" else 0
+        return (f"the whole course by {how}: {hands.presses} presses, none lost ({hands.late} waited for a "
+                f"window past the pace); read back {[row[k] for k in ('Разд. 1', 'Разд. 2', 'Разд. 3', 'Разд. 4', 'Итог')]}")
+    return scenario
+
+
+def quiz_scenario(run):
+    def scenario(ctx):
+        quiz = os.environ.get("KVELT_ROBOT_QUIZ")
+        if not quiz:
+            raise Failure("no quiz named: whole_course.py --quiz QUIZ")
+        import quiz_pace
+        return quiz_pace.quiz_pace(ctx, quiz) if run == "pace" else quiz_pace.typing(ctx, ctx.path, quiz)
+    return scenario
 
 
 SCENARIOS = {
@@ -208,12 +242,20 @@ SCENARIOS = {
     "ar_EG": region("LANG", "ar_EG.UTF-8"),
     "storm": storm,
     "pace": pace,
+    "pace-space": paced("space"),
+    "pace-enter": paced("enter"),
+    "pace-mouse": paced("mouse"),
+    "quiz-pace": quiz_scenario("pace"),
+    "typing": quiz_scenario("typing"),
 }
 
 
 class Context:
-    def __init__(self, name, course, reader, answers, shots):
+    def __init__(self, name, course, reader, answers, shots, listening=False):
         self.name = name
+        self.listening = listening
+        self.listener = None
+        self.keys_made = 0  # key presses a scenario made through the X server, for the listener's count
         self.path = course
         self.reader = reader
         self.answers = answers
@@ -226,6 +268,8 @@ class Context:
     @contextlib.contextmanager
     def course(self, env, limit=None, hands=False):
         """A fresh run of the course in the folder, registered; closed on the way out."""
+        if self.listening and self.listener is None:
+            self.start_listener()
         course = Course(self.path, self.folder, env, self.shots, limit)
         try:
             student = Student(course, self.answers, hands)
@@ -238,17 +282,46 @@ class Context:
             course.close()
 
 
+    def start_listener(self):
+        """A screen reader's listeners, registered before the course starts, as at a desktop's login."""
+        self.heard = os.path.join(self.work, "heard.txt")
+        self.listener = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
+                                                                           "screen_reader.py"), self.heard])
+        deadline = time.monotonic() + STEP
+        while not (os.path.exists(self.heard) and open(self.heard).read() == "ready\n"):
+            if self.listener.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the screen reader's listeners could not register")
+            time.sleep(0.05)
+
+    def stop_listener(self):
+        """How many key presses the screen reader heard."""
+        self.listener.terminate()
+        self.listener.wait(timeout=STEP)
+        with open(self.heard) as f:
+            pressed, released, events = map(int, f.read().split())
+        if pressed < self.keys_made or events == 0:
+            raise Failure(f"the screen reader heard {pressed} key presses and {events} other events; "
+                          f"the student made {self.keys_made} presses")
+        return f"; the screen reader heard {pressed} key presses, {released} releases, {events} other events"
+
+
 def main():
     name, course, reader, answers, report = sys.argv[1:6]
     shots = sys.argv[6] if len(sys.argv) > 6 else ""
     with open(answers, encoding="utf-8") as f:
         bank = json.load(f)
-    ctx = Context(name, course, reader, bank, shots)
+    base, _, listening = name.partition("+")
+    ctx = Context(name, course, reader, bank, shots, listening == "reader")
     try:
-        verdict, status = f"{name}: passed: {SCENARIOS[name](ctx)}", 0
+        verdict = SCENARIOS[base](ctx)
+        if ctx.listener is not None:
+            verdict += ctx.stop_listener()
+        verdict, status = f"{name}: passed: {verdict}", 0
     except Failure as e:
         verdict, status = f"{name}: FAILED: {e}", 1
     finally:
+        if ctx.listener is not None and ctx.listener.poll() is None:
+            ctx.listener.kill()
         shutil.rmtree(ctx.work, ignore_errors=True)
     with open(report, "w", encoding="utf-8") as f:
         f.write(verdict + "\n")

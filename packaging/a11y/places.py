@@ -1,15 +1,16 @@
 """Two whole tests of the quiz with listed draws, under the window manager, read from the X
 server: every window stands exactly where the window it replaces stood, after any number of
 drags (the second test shows again the windows of the first); the registration window stands
-10, 10 from the main window; the question windows with a dialog frame have the dialog type,
-the others the normal one; every question window's title is empty; the radio buttons of the
+10, 10 from the main window; the question windows, which have no minimise button, are
+toolbars of the program to the window manager, those with a dialog frame dialogs after that,
+the others normal windows; every question window's title is empty; the radio buttons of the
 picture question are 17 x 17 where its table puts them."""
 
 import pyatspi
 
 import x11
-from walk import (PUSH_BUTTON, RADIO_BUTTON, TEXT, Program, WalkError, click, control, describe, expect_title,
-                  extents, gone, has_state, message_box, press, type_into, x_window)
+from walk import (PUSH_BUTTON, RADIO_BUTTON, TEXT, Program, WalkError, click, control, describe, expect_buttons,
+                  expect_title, extents, gone, has_state, message_box, press, type_into, x_window)
 
 DIALOG_FRAMES = {6, 9}  # TForm8 and TForm11
 PICTURES = 44  # TForm46
@@ -19,6 +20,7 @@ DRAWS = [6, 9, 44] + [i for i in range(40) if i not in (6, 9, 44)][:27]
 EXIT_QUESTION = "Вы уверены, что хотите выйти? Результат теста будет аннулирован."
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
 NORMAL = "_NET_WM_WINDOW_TYPE_NORMAL"
+TOOLBAR = "_NET_WM_WINDOW_TYPE_TOOLBAR"
 
 # Drags of the main window before each registration, and of the question windows, by number
 # in the test (0 is the first), in screen pixels.
@@ -53,9 +55,9 @@ def same_place(prog, xw, frame, what):
 
 
 def check_type(xw, dialog, what):
-    want = DIALOG if dialog else NORMAL
-    if not xw.types or xw.types[0] != want:
-        raise WalkError(f"quiz: {what} has the window type {xw.types}, expected {want} first\n{xw.describe()}")
+    want = [TOOLBAR, DIALOG if dialog else NORMAL]
+    if xw.types != want:
+        raise WalkError(f"quiz: {what} has the window types {xw.types}, expected {want}\n{xw.describe()}")
 
 
 def check_picture_options(prog, page, xw):
@@ -104,6 +106,7 @@ def one_test(prog, main, number):
     xw = x_window(prog, result)
     same_place(prog, xw, place, f"test {number + 1}: the result window, in the place of {before}")
     expect_title(prog, result, "", "the result window")
+    expect_buttons(prog, xw, set(), "the result window", owner=main_x)
     click(prog, control(prog, result, "Выход", PUSH_BUTTON))
     box = message_box(prog, EXIT_QUESTION)
     press(prog, control(prog, box, "Yes", PUSH_BUTTON))

@@ -64,5 +64,8 @@ export LC_ALL=C.UTF-8
 # The walk's modules are imported from the source tree: leave no byte code there.
 export PYTHONDONTWRITEBYTECODE=1
 # Then two whole quizzes on one results folder, finishing at once, and their journal.
-timeout -k 10 400 dbus-run-session -- \
+# KVELT_SCREEN_READER=1: all of it with a screen reader's listeners registered first.
+reader=()
+[ -n "${KVELT_SCREEN_READER:-}" ] && reader=(/usr/bin/python3 "$here/screen_reader.py" "$work/heard" --)
+timeout -k 10 400 dbus-run-session -- "${reader[@]}" \
   sh -c '/usr/bin/python3 "$0/walk.py" "$1" "$2" "$3" && /usr/bin/python3 "$0/journal.py" "$2"' "$here" "$@"

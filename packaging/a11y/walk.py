@@ -242,20 +242,37 @@ def expect_title(prog, window, title, what):
 
 # The Motif functions of the title bar buttons.
 MOTIF_FUNCTIONS = {"MINIMIZE": 8, "MAXIMIZE": 16, "CLOSE": 32}
+# What openbox publishes for each function a window may have (_NET_WM_ALLOWED_ACTIONS).
+PUBLISHED = {"MINIMIZE": {"MINIMIZE"}, "MAXIMIZE": {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}, "RESIZE": {"RESIZE"},
+             "MOVE": {"MOVE"}}
+TOOLBAR = "_NET_WM_WINDOW_TYPE_TOOLBAR"
 
 
-def expect_buttons(prog, xw, allowed, what):
+def expect_buttons(prog, xw, allowed, what, owner=None, movable=True):
     """The window asks the window manager for exactly the functions of `allowed` among minimise,
-    maximise and close, in its Motif hints; and the window manager allows no maximising of a
-    window of fixed size. (openbox draws its buttons whatever the hints say of them.)"""
+    maximise and close, in its Motif hints, and the window manager offers exactly those of
+    minimising, maximising, resizing and moving that the window has (closing it offers every
+    window with a title bar: what a close request does is each window's own business). A window
+    that cannot be minimised is a toolbar of the program's, transient for `owner`."""
     if len(xw.motif) < 2 or not xw.motif[0] & 1:
         raise WalkError(f"{prog.title}: {what} names no functions in its Motif hints {xw.motif}\n{xw.describe()}")
     asked = {name for name, bit in MOTIF_FUNCTIONS.items() if xw.motif[1] & bit}
-    if asked != set(allowed):
+    if asked != set(allowed) & set(MOTIF_FUNCTIONS):
         raise WalkError(f"{prog.title}: {what} asks for {sorted(asked)}, expected {sorted(allowed)}\n"
                         f"{xw.describe()}")
-    if xw.actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}:
-        raise WalkError(f"{prog.title}: {what} may be maximised: {sorted(xw.actions)}\n{xw.describe()}")
+    has = set(allowed) | ({"MOVE"} if movable else set())
+    for function, actions in PUBLISHED.items():
+        offered = bool(xw.actions & actions)
+        if offered != (function in has):
+            raise WalkError(f"{prog.title}: {what} {'may' if offered else 'may not'} be {function.lower()}d "
+                            f"by the window manager: it offers {sorted(xw.actions)}\n{xw.describe()}")
+    if "MINIMIZE" not in allowed:
+        if not xw.types or xw.types[0] != TOOLBAR:
+            raise WalkError(f"{prog.title}: {what} has the window type {xw.types}, expected {TOOLBAR} first\n"
+                            f"{xw.describe()}")
+        if owner is not None and xw.transient_for != owner.id:
+            raise WalkError(f"{prog.title}: {what} is transient for {xw.transient_for and hex(xw.transient_for)}, "
+                            f"expected the main window 0x{owner.id:x}\n{xw.describe()}")
 
 
 def message_box(prog, text):
@@ -322,6 +339,9 @@ def course_walk(path):
         # section's first page. Its text is the page's, longer than the title.
         theory = prog.window_with("Стеки протоколов", LABEL)
         prog.audit(theory, "KVELT")
+        # The first section's theory stays where the program put it.
+        expect_buttons(prog, x_window(prog, theory), {"MINIMIZE", "CLOSE"}, "the first section's theory",
+                       movable=False)
         view = control(prog, theory, "Стеки протоколов", LABEL)
         prog.wait(lambda: len(flat(text_of(view) or "")) > len(view.name),
                   "course: the text of the page 'Стеки протоколов' in its view")
@@ -355,7 +375,8 @@ def course_leaving(prog, menu):
         prog.wait(lambda: has_state(menu, pyatspi.STATE_ACTIVE), "course: the main menu active")
         x11.keys("alt+F4")  # openbox closes the active window
         box = message_box(prog, UNSAVED)
-        expect_title(prog, box, "", "the question before closing")
+        expect_buttons(prog, expect_title(prog, box, "", "the question before closing"), {"CLOSE"},
+                       "the question before closing", owner=xw)
         yes = control(prog, box, "Да", PUSH_BUTTON)
         no = control(prog, box, "Нет", PUSH_BUTTON)
         if answer == "Return":
@@ -444,14 +465,14 @@ EXIT_QUESTION = "Вы уверены, что хотите выйти? Резул
 def quiz_walk(path):
     with Program("quiz", path, desktop="ru.kvelt.quiz") as prog:
         main = prog.window_with("Регистрация. Тест", PUSH_BUTTON)
-        expect_buttons(prog, expect_title(prog, main, "", "the main window"), {"MINIMIZE", "CLOSE"},
-                       "the main window")
+        main_x = expect_title(prog, main, "", "the main window")
+        expect_buttons(prog, main_x, {"MINIMIZE", "CLOSE"}, "the main window")
         press(prog, control(prog, main, "Регистрация. Тест", PUSH_BUTTON))
 
         reg = prog.window_with("Тест", PUSH_BUTTON)
         prog.audit(reg, "Регистрация")
         expect_buttons(prog, expect_title(prog, reg, "Регистрация", "the registration window"), set(),
-                       "the registration window")
+                       "the registration window", owner=main_x)
         prog.wait(lambda: has_state(reg, pyatspi.STATE_ACTIVE), "quiz: the registration window active")
         click(prog, control(prog, reg, "Тест", PUSH_BUTTON))
         box = message_box(prog, QUIZ_REFUSED)
@@ -468,7 +489,8 @@ def quiz_walk(path):
         page = prog.window_with("Ответить", PUSH_BUTTON)
         if showing(reg):
             prog.wait(lambda: not showing(reg), "quiz: the registration window closing after Тест")
-        expect_buttons(prog, expect_title(prog, page, "", "a question window"), set(), "a question window")
+        page_x = expect_title(prog, page, "", "a question window")
+        expect_buttons(prog, page_x, set(), "a question window", owner=main_x)
         check_footer(prog, page, 0)
         answer_quiz_page(prog, page)
         press(prog, control(prog, page, "Ответить", PUSH_BUTTON))
@@ -480,7 +502,8 @@ def quiz_walk(path):
         # "Выход" asks in the class library's box, titled "Confirm"; No stays.
         click(prog, control(prog, following, "Выход", PUSH_BUTTON))
         box = message_box(prog, EXIT_QUESTION)
-        expect_title(prog, box, "Confirm", "the exit confirmation")
+        expect_buttons(prog, expect_title(prog, box, "Confirm", "the exit confirmation"), {"CLOSE"},
+                       "the exit confirmation", owner=x_window(prog, following))
         no = control(prog, box, "No", PUSH_BUTTON)
         prog.wait(lambda: has_state(no, pyatspi.STATE_FOCUSED), "quiz: the focus on No in the confirmation")
         x11.keys("Return")
@@ -525,11 +548,13 @@ def answer_quiz_page(prog, page):
 def main():
     course, quiz, listed_quiz = sys.argv[1:4]
     import places  # the quiz with listed draws: frames and places of its windows
+    import buttons  # the title bar buttons of both programs
     try:
         course_walk(course)
         course_keyboard(course)
         quiz_walk(quiz)
         places.walk(listed_quiz)
+        buttons.walk(course, listed_quiz)
     except WalkError as e:
         print(f"FAILED: {e}", file=sys.stderr)
         return 1

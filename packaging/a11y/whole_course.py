@@ -3,12 +3,16 @@ results file used to be lost, misplaced or wrong: a plain run, a full disk, a li
 the file's name, foreign regional settings, storms of presses made before a page could be seen,
 and a student pressing at a normal pace.
 
-    /usr/bin/python3 whole_course.py COURSE COURSE_RESULTS DUMP_ANSWERS [SCENARIO ...]
+    /usr/bin/python3 whole_course.py [--quiz QUIZ] COURSE COURSE_RESULTS DUMP_ANSWERS [SCENARIO ...]
 
 Each scenario is a fresh run of COURSE in a folder of its own, under an X server of its own
 (Xvfb with openbox) and a private D-Bus and accessibility bus; they run side by side.
 course_scenarios.py drives each run with the student of course_robot.py; DUMP_ANSWERS
 gives it the right answers from the banks.
+The scenarios named on request (PACED) are a student at one press every 300 ms through the
+whole course and, with --quiz, three whole quizzes, and text typed as its window appears;
+NAME+reader runs any scenario with a screen reader's listeners on the accessibility bus
+(screen_reader.py), which Qt then hands every key to before the program sees it.
 KVELT_ROBOT_SHOTS=DIR keeps screenshots of the boxes the student saw (and of any failure).
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
 """
@@ -28,6 +32,8 @@ SKIP = 77
 RUN_TIMEOUT = float(os.environ.get("KVELT_ROBOT_TIMEOUT", "200"))
 JOBS = int(os.environ.get("KVELT_ROBOT_JOBS", "8"))
 SCENARIOS = ["normal", "full-disk", "size-limit", "planted-link", "hu_HU", "bg_BG", "ja_JP", "ar_EG", "storm", "pace"]
+# A student at a steady pace through the whole course, named when wanted (their own test runs them).
+PACED = ["pace-space", "pace-enter", "pace-mouse", "quiz-pace", "typing"]
 
 
 def missing_tools():
@@ -37,6 +43,8 @@ def missing_tools():
     # The system Python: pyatspi is a Debian package, not on a pyenv interpreter's path.
     if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode != 0:
         missing.append("pyatspi (python3-pyatspi)")
+    if subprocess.run(["/usr/bin/python3", "-c", "import Xlib.ext.xtest"], capture_output=True).returncode != 0:
+        missing.append("Xlib (python3-xlib)")
     return missing
 
 
@@ -121,19 +129,24 @@ class Run:
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len([a for a in sys.argv[1:] if a != "--quiz"]) < 3 + (sys.argv[1:2] == ["--quiz"]):
         print(__doc__, file=sys.stderr)
         return 2
-    course, reader, dump = sys.argv[1:4]
-    chosen = sys.argv[4:] or SCENARIOS
-    unknown = [s for s in chosen if s not in SCENARIOS]
+    args = sys.argv[1:]
+    if args[:1] == ["--quiz"]:  # the quiz, for the scenarios that take it too
+        os.environ["KVELT_ROBOT_QUIZ"] = os.path.abspath(args[1])
+        args = args[2:]
+    course, reader, dump = args[:3]
+    chosen = args[3:] or SCENARIOS
+    # NAME+reader runs NAME with a screen reader's listeners registered on the accessibility bus.
+    unknown = [s for s in chosen if s.partition("+")[0] not in SCENARIOS + PACED or s.partition("+")[2] not in ("", "reader")]
     if unknown:
-        print(f"unknown scenario {unknown[0]!r}; known: {' '.join(SCENARIOS)}", file=sys.stderr)
+        print(f"unknown scenario {unknown[0]!r}; known: {' '.join(SCENARIOS + PACED)}, each also NAME+reader", file=sys.stderr)
         return 2
     missing = missing_tools()
     if missing:
         print(f"SKIPPED: missing {', '.join(missing)}; install xvfb openbox xdotool dbus at-spi2-core "
-              "python3-pyatspi", file=sys.stderr)
+              "python3-pyatspi python3-xlib", file=sys.stderr)
         return SKIP
     shots = os.environ.get("KVELT_ROBOT_SHOTS", "")
     shots = os.path.abspath(shots) if shots else ""

@@ -43,7 +43,7 @@ class Window:
                   "_MOTIF_WM_HINTS")
         props = {}
         for line in out.splitlines():
-            m = re.match(r"(\w+)\s*=\s*(.*)", line)
+            m = re.match(r"(\w+)\s*(?:=|:(?= window id))\s*(.*)", line)
             if m:
                 props[m.group(1)] = m.group(2)
         names = _strings(props.get("_NET_WM_NAME", "")) or _strings(props.get("WM_NAME", ""))
@@ -58,6 +58,8 @@ class Window:
                         for a in props.get("_NET_WM_ALLOWED_ACTIONS", "").split(",") if a.strip()}
         # The functions the program asks the window manager for (Motif hints): flags, functions, ...
         self.motif = [int(v, 0) for v in re.findall(r"0x[0-9a-fA-F]+|\d+", props.get("_MOTIF_WM_HINTS", ""))]
+        owner = re.search(r"window id # (0x[0-9a-fA-F]+)", props.get("WM_TRANSIENT_FOR", ""))
+        self.transient_for = int(owner.group(1), 16) if owner else None
         extents = [int(v) for v in re.findall(r"\d+", props.get("_NET_FRAME_EXTENTS", ""))]
         self.extents = tuple(extents) if len(extents) == 4 else None  # left, right, top, bottom
         info = run("xwininfo", "-id", str(wid))
@@ -102,6 +104,39 @@ def drag(window, dx, dy):
 def click_at(x, y):
     run("xdotool", "mousemove", str(x), str(y))
     run("xdotool", "click", "1")
+
+
+def state(wid):
+    """The window's ICCCM state as the window manager set it: Normal, Iconic, or None (withdrawn)."""
+    m = re.search(r"window state: (\w+)", run("xprop", "-id", str(wid), "WM_STATE"))
+    return m.group(1) if m else None
+
+
+def _root_windows(prop):
+    return [int(w, 16) for w in re.findall(r"0x[0-9a-fA-F]+", run("xprop", "-root", prop))]
+
+
+def stacking():
+    """The managed windows from the bottom up."""
+    return _root_windows("_NET_CLIENT_LIST_STACKING")
+
+
+def active():
+    """The window that has the keyboard, as the window manager says; None for none."""
+    found = _root_windows("_NET_ACTIVE_WINDOW")
+    return found[0] if found and found[0] else None
+
+
+def minimize(window):
+    """What the minimise button does: asks the window manager to iconify the window."""
+    run("xdotool", "windowminimize", str(window.id))
+
+
+def close_button(window):
+    """Clicks the rightmost button of the window's title bar, which openbox's default layout
+    (NLIMC) gives to closing: its centre 11 pixels in from the client area's right edge."""
+    top = window.extents[2] if window.extents else 20
+    click_at(window.client[0] + window.client[2] - 11, window.client[1] - top // 2)
 
 
 def activate(window):
