@@ -3,8 +3,8 @@
     python3 bench/rounds.py RUNS BUILD WORK DISPLAY
 
 RUNS rounds; BUILD the bench preset's build folder; WORK a scratch folder holding `results/`
-(10,000 results files) and `class/` (the course's results folder); DISPLAY an X server with
-openbox. Each figure is measured offscreen and on that display.
+(10,000 results files), `results100k/` (100,000) and `class/` (the course's results folder);
+DISPLAY an X server with openbox. Each figure is measured offscreen and on that display.
 """
 import glob, os, statistics, subprocess, sys, time
 
@@ -78,14 +78,25 @@ def measure(platform, env):
 def reader_rounds():
     print(f"course-results over 10,000 files, {runs} pairs with cat...", file=sys.stderr)
     files = sorted(glob.glob(os.path.join(work, "results", "*.txt")))
-    got = {"cat": [], "course-results": [], "rss": []}
+    got = {"cat": [], "course-results": []}
     for i in range(runs + 3):
         pair = [("cat", ["cat", *files]), ("course-results", [f"{b}/course/course-results", os.path.join(work, "results")])]
         for who, cmd in (pair if i % 2 == 0 else pair[::-1]):
-            t, rss, _ = run(cmd, {}, capture=False)
-            if i >= 3:
-                got[who].append(t)
-                if who == "course-results": got["rss"].append(rss)
+            t = run(cmd, {}, capture=False)[0]
+            if i >= 3: got[who].append(t)
+    # Memory a file costs, peaks taken by a small launcher (a child's peak keeps the size of
+    # the process it was forked from, here Python's): over 100,000 files against over 10,000.
+    print(f"course-results memory, {runs} pairs of 10,000 and 100,000 files...", file=sys.stderr)
+    got["rss10k"], got["rss100k"], got["per_file_kib"] = [], [], []
+    peak_file = os.path.join(work, "peak")
+    def peak(folder):
+        run([f"{b}/bench/bench_peak", peak_file, f"{b}/course/course-results", os.path.join(work, folder)], {},
+            capture=False)
+        with open(peak_file) as f: return int(f.read()) / 1024
+    for i in range(runs):
+        small, large = peak("results"), peak("results100k")
+        got["rss10k"].append(small); got["rss100k"].append(large)
+        got["per_file_kib"].append((large - small) * 1024 / 90000)
     return got
 
 
@@ -119,6 +130,11 @@ for p, m in results.items():
         "MiB", 3)
 row("course-results, 10,000 files / cat", [x / y for x, y in zip(reader["course-results"], reader["cat"])],
     "<= 1x", limit=1.0)
+rows.append(("course-results, peak memory a file (100,000 against 10,000 files)",
+             f"{statistics.median(reader['per_file_kib']):.2f} KiB",
+             f"{min(reader['per_file_kib']):.2f} KiB - {max(reader['per_file_kib']):.2f} KiB",
+             str(len(reader["per_file_kib"])), "<= 0.5 KiB",
+             "yes" if statistics.median(reader["per_file_kib"]) <= 0.5 else "no"))
 
 head = ("figure", "median", "min - max", "runs", "target", "met")
 w = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
@@ -150,4 +166,5 @@ for p, m in results.items():
         print(f"  {p}: {prog} answer: never shown {med(x['new_us'] for x in a):.0f} us (swap {med(x['ref_new_us'] for x in a):.0f} us), "
               f"shown before {med(x['again_us'] for x in a):.0f} us (swap {med(x['ref_again_us'] for x in a):.0f} us)")
 print(f"  cat of 10,000 files {med(reader['cat'])*1000:.1f} ms, course-results {med(reader['course-results'])*1000:.1f} ms, "
-      f"course-results peak {med(reader['rss']):.1f} MiB over the 10,000 files")
+      f"course-results peak {med(reader['rss10k']):.1f} MiB over the 10,000 files, "
+      f"{med(reader['rss100k']):.1f} MiB over 100,000 ({med(reader['rss100k']) * 1024 / 100000:.2f} KiB a file in all)")

@@ -46,6 +46,7 @@ trap 'exit 1' INT TERM
 export XDG_RUNTIME_DIR="$out/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 build/bench/bench/bench_make_results "$out/results" 10000
+build/bench/bench/bench_make_results "$out/results100k" 100000
 mkdir "$out/class"
 
 # The X server and window manager the classroom has: a free display, openbox drawing frames.

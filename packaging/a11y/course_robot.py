@@ -12,6 +12,7 @@ import time
 
 import pyatspi
 
+import pacer
 from atspi import app_of, children, descendants, flat, has_state, poll, showing, shown
 
 # Generous: a sanitizer build on a loaded machine starts and answers slowly.
@@ -21,8 +22,6 @@ POLL = 0.05
 SETTLE = 0.6
 # A student's first click on a page comes this long after the click that answered the last.
 PAUSE = 0.45
-# A student's pace: one press every PACE seconds, each held HOLD.
-PACE, HOLD = 0.3, 0.1
 
 SURNAME, GROUP = "Иванов", "ИКТ-21"
 FILE = f"{SURNAME}-{GROUP}.txt"
@@ -352,9 +351,10 @@ class Student:
                 self.c.press(w, "Назад")
 
     def pace(self, test, by_mouse):
-        """The five pages of a section test left as they are and answered one press every PACE
-        seconds, each held HOLD, by Enter or by the mouse on «Ответить», without waiting for
-        any window: every press must count, so the fifth brings the main menu back."""
+        """The five pages of a section test left as they are and answered one press every
+        pacer.PACE seconds, each held pacer.HOLD, by Enter or by the mouse on «Ответить»: every press must count,
+        so the fifth brings the main menu back. A press waits besides for the X server to show
+        the next page, so a loaded machine is no lost press."""
         name = SECTIONS[test - 1]
         asks = self.asks_again(test, name)
         self.c.press(self.menu, name)
@@ -363,18 +363,27 @@ class Student:
         self.again_if_asked(asks)
         window = self.page(test, 1, name)
         self.c.wait(lambda: has_state(window, pyatspi.STATE_ACTIVE), "the first page active")
-        if by_mouse:
-            box = button(window, "Ответить").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
-                            str(box.y + box.height // 2)], check=True, timeout=STEP)
-            down, up = ["mousedown", "1"], ["mouseup", "1"]
-        else:
-            down, up = ["keydown", "Return"], ["keyup", "Return"]
-        chain = []
-        for _ in range(5):
-            chain += down + ["sleep", f"{HOLD}"] + up + ["sleep", f"{PACE - HOLD}"]
-        subprocess.run(["xdotool"] + chain, check=True, timeout=STEP)
         how = "mouse" if by_mouse else "Enter"
+        hands = pacer.Hands(self.c.proc.pid, STEP)
+        try:
+            current = hands.wait(hands.focused, "the first page focused on the X server")
+            x0, y0 = hands.origin(current)
+            box = button(window, "Ответить").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            answer = (box.x - x0 + box.width // 2, box.y - y0 + box.height // 2)
+            hands.begin()
+            for number in range(1, 6):
+                if number > 1:
+                    current = hands.wait_moved_on(current, f"page {number} after {number - 1} presses by {how} "
+                                                  "at a student's pace (a press was lost)")
+                if by_mouse:
+                    x0, y0 = hands.origin(current)
+                    hands.click(x0 + answer[0], y0 + answer[1])
+                else:
+                    hands.key("Return")
+        except pacer.Timeout as e:
+            raise Failure(f"{e}.\n{self.c.visible()}") from None
+        finally:
+            hands.close()
         self.c.wait(lambda: showing(self.menu),
                     f"the main menu after five presses by {how} at a student's pace (a press was lost)")
         self.unsaved.add(test)
