@@ -253,7 +253,7 @@ SCENARIOS = {
 class Context:
     def __init__(self, name, course, reader, answers, shots, listening=False):
         self.name = name
-        self.listening = listening
+        self.listening = listening  # a screen reader's listeners registered before the programs start
         self.listener = None
         self.keys_made = 0  # key presses a scenario made through the X server, for the listener's count
         self.path = course
@@ -268,8 +268,6 @@ class Context:
     @contextlib.contextmanager
     def course(self, env, limit=None, hands=False):
         """A fresh run of the course in the folder, registered; closed on the way out."""
-        if self.listening and self.listener is None:
-            self.start_listener()
         course = Course(self.path, self.folder, env, self.shots, limit)
         try:
             student = Student(course, self.answers, hands)
@@ -281,9 +279,8 @@ class Context:
         finally:
             course.close()
 
-
     def start_listener(self):
-        """A screen reader's listeners, registered before the course starts, as at a desktop's login."""
+        """A screen reader's listeners, registered before any program starts, as at a desktop's login."""
         self.heard = os.path.join(self.work, "heard.txt")
         self.listener = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__),
                                                                            "screen_reader.py"), self.heard])
@@ -313,6 +310,8 @@ def main():
     base, _, listening = name.partition("+")
     ctx = Context(name, course, reader, bank, shots, listening == "reader")
     try:
+        if ctx.listening:
+            ctx.start_listener()
         verdict = SCENARIOS[base](ctx)
         if ctx.listener is not None:
             verdict += ctx.stop_listener()
