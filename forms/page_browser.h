@@ -5,8 +5,9 @@
 
 namespace forms::detail {
 
-// A view of one HTML page of our own. Its figures come decoded from a cache that all views
-// share, made at twice their size for a scaled screen where such a file lies beside them.
+// A view of one HTML page of our own. Its figures are sized from the page (the width and
+// height of their tags) and decoded only when painted, into a small cache that all views
+// share; on a scaled screen from the file at twice their size where it lies beside them.
 class PageBrowser : public QTextBrowser {
 public:
     explicit PageBrowser(QWidget* parent);
@@ -15,11 +16,13 @@ public:
     // Shows `html` in place of a page.
     void Message(const QString& html);
     QVariant loadResource(int type, const QUrl& name) override;
+    // True when `where`, a part of the page, lies in the view as it is scrolled now.
+    bool Shows(const QRectF& where) const;
 };
 
-// Lets go of the decoded figures that no page shows any more (a closed section's): every
-// figure the course has would otherwise stay decoded to the end.
-void DropUnheldFigures();
+// Lets go of every decoded figure (a hidden window's view shows none); a view still shown
+// decodes what it draws again at its next paint.
+void DropFigures();
 // How many figures are decoded now.
 std::size_t DecodedFigures();
 

@@ -3,12 +3,17 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "forms/page_browser.h"
 #include "forms/testing/testing.h"
 
 namespace forms {
@@ -98,6 +103,95 @@ TEST_F(PageView, AHiddenWindowLetsItsPagesGoAndComesBackOnThePageItShowed) {
     EXPECT_EQ(Shown()->verticalScrollBar()->value(), scrolled);
     view.Navigate(Path("1-1.html"));
     EXPECT_NE(Text().find("Первая 0"), std::string::npos);
+}
+
+// A long page of large figures: laying it out decodes none, and the view holds decoded only
+// the figures on its screen (each larger than what the cache keeps of figures scrolled away).
+class PageFigures : public ::testing::Test {
+protected:
+    static constexpr int kFigures = 6;
+    void SetUp() override {
+        fs::create_directories(dir);
+        std::ofstream html(dir / "fig.html");
+        html << "<html><body><p>Начало</p>";
+        for (int i = 0; i < kFigures; ++i) {
+            Figure("img_f" + std::to_string(i) + ".png", 600, 450, Colour(i));
+            html << "<p><img src=\"img_f" << i << ".png\" width=\"600\" height=\"450\"></p>";
+            for (int line = 0; line < 40; ++line) html << "<p>Текст " << i << "." << line << "</p>";
+        }
+        // Without its size in the tag, and a file that is not there: both as Qt draws them.
+        Figure("img_nosize.png", 200, 100, Colour(kFigures));
+        html
+            << "<p><img src=\"img_nosize.png\"> <img src=\"img_missing.png\" width=\"50\" height=\"50\"></p>";
+        html << "<p>Конец</p></body></html>";
+        html.close();
+        form.SetClientSize(700, 500);
+        view.SetBounds(0, 0, 700, 500);
+        view.KeepPages({(dir / "fig.html").string()});
+    }
+    void TearDown() override {
+        form.Hide();
+        fs::remove_all(dir);
+    }
+    static QColor Colour(int i) { return QColor::fromHsv(i * 40, 200, 200); }
+    void Figure(const std::string& name, int w, int h, QColor colour) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(QString::fromStdString((dir / name).string())));
+    }
+    // The colours of the figures the view shows now, as it paints them.
+    std::vector<int> Seen() const {
+        QTextBrowser* shown = nullptr;
+        for (auto* b : view.Widget()->findChildren<QTextBrowser*>())
+            if (b->isVisible()) shown = b;
+        std::vector<int> seen;
+        if (shown == nullptr) return seen;
+        const QImage image = shown->viewport()->grab().toImage();
+        for (int i = 0; i <= kFigures; ++i) {
+            const QRgb want = Colour(i).rgb();
+            bool found = false;
+            for (int y = 0; y < image.height() && !found; y += 3)
+                for (int x = 0; x < image.width() && !found; x += 3) found = image.pixel(x, y) == want;
+            if (found) seen.push_back(i);
+        }
+        return seen;
+    }
+
+    fs::path dir = fs::temp_directory_path() / ("page_figures_" + std::to_string(::getpid()));
+    ft::TestServices services;
+    Application app{services.Take()};
+    Form& form = app.CreateForm<Form>("Theory");
+    WebView& view = form.Add<WebView>("WebBrowser1");
+};
+
+TEST_F(PageFigures, AreDecodedOnlyWhileOnTheScreen) {
+    view.Navigate((dir / "fig.html").string());
+    EXPECT_EQ(detail::DecodedFigures(), 0u) << "laying a page out decoded its figures";
+    EXPECT_GT(ft::PageHeight(view), kFigures * 450) << "the figures are not laid out at their tags' size";
+
+    form.Show();
+    ft::Settle();
+    EXPECT_EQ(Seen(), std::vector<int>{0});
+    EXPECT_EQ(detail::DecodedFigures(), 1u);
+
+    std::vector<bool> met(kFigures + 1, false);
+    for (int top = 0; top < ft::PageHeight(view); top += 350) {
+        ft::ScrollTo(view, top);
+        ft::Settle();
+        const std::vector<int> seen = Seen();
+        SCOPED_TRACE("scrolled to " + std::to_string(top));
+        for (int i : seen) met[static_cast<std::size_t>(i)] = true;
+        EXPECT_LE(detail::DecodedFigures(), seen.size() + 1) << "figures scrolled far away stay decoded";
+    }
+    for (int i = 0; i <= kFigures; ++i)
+        EXPECT_TRUE(met[static_cast<std::size_t>(i)]) << "figure " << i << " never drawn";
+
+    // Back at the top the first figure is decoded again and drawn as before.
+    ft::ScrollTo(view, 0);
+    ft::Settle();
+    EXPECT_EQ(Seen(), std::vector<int>{0});
+    form.Hide();
+    EXPECT_EQ(detail::DecodedFigures(), 0u) << "a hidden window's figures stay decoded";
 }
 
 }  // namespace

@@ -53,6 +53,15 @@ void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control
 }
 
 void KeepMemoryFlat() {
+    // glibc raises its threshold for serving a block from the system on its own (up to 32 MB)
+    // once a block that large is given back, and with it its threshold for giving back the
+    // heap's free top: after the first window's drawing buffer (2.3 MB) went, the free top
+    // was given back only past 4.6 MB, and a whole course ended with 6.5 MB free in a heap of
+    // 9.7. Fixed, the free top goes back past a megabyte (1 MB less at the end of a course).
+    // Blocks up to 4 MB still come from the heap: served from the system, a drawing buffer or
+    // a picture would be faulted in afresh at every show (an answer 1.3x slower with 1 MB).
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
     // The style keeps a picture of every button, frame and box size it has drawn, up to
     // 10 MB; a program of fixed windows needs the few it shows at a time. A quarter of a
     // megabyte keeps a window's own pictures (a course window's, 0.7 MB less at the end of

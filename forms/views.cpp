@@ -214,7 +214,7 @@ bool WebView::Release() {
     kept_.clear();
     if (loose_ != browser_) loose_->document()->clear();
     browser_->document()->clear();
-    detail::DropUnheldFigures();
+    detail::DropFigures();
     return true;
 }
 

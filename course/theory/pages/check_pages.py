@@ -19,7 +19,9 @@ own headings.  It ends with a section headed exactly «Вопросы и зад�
 link to #answer-N, followed by the last section, headed exactly «Ответы»,
 holding one answer id="answer-N" per problem, each linking back to #problem-N.
 It shows at least MIN_FIGURES pictures; each PNG has its SVG source and a copy
-at twice the size (img_X@2x.png, for scaled screens), and every text of the
+at twice the size (img_X@2x.png, for scaled screens), its <img> gives its
+width and height (the view lays it out by them, decoding it only when it is
+on the screen), and every text of the
 SVG is at least MIN_LABEL_PX pixels high at the size the page shows it.  A
 course convention stands in a <div class="note"> headed «Замечание», never in
 a sentence that speaks of the course's expectations (BANNED).  Every page
@@ -75,12 +77,17 @@ def pixel_width(value):
     return int(m.group(1)) if m else None
 
 
-def png_width(path):
+def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
     if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         return None
-    return struct.unpack(">I", head[16:20])[0]
+    return struct.unpack(">II", head[16:24])
+
+
+def png_width(path):
+    size = png_size(path)
+    return size[0] if size else None
 
 
 def picture_width(src):
@@ -106,6 +113,7 @@ class PageParser(HTMLParser):
         self.pre_text = []
         self.pre_blocks = []
         self.pictures = 0
+        self.figures = []  # (src, width, height) of every <img>, as written
         self.tables = 0
         self.widths = []  # (what, pixels) of elements with a fixed width
         self.rows = []  # stack of per-row lists of cell widths
@@ -152,6 +160,7 @@ class PageParser(HTMLParser):
             self.widths.append(("<%s> width %d px" % (tag, fixed), fixed))
         if tag == "img":
             self.pictures += 1
+            self.figures.append((attrs.get("src"), attrs.get("width"), attrs.get("height")))
             if fixed is None:
                 fixed = picture_width(attrs.get("src"))
             if self.cells and fixed:
@@ -272,6 +281,14 @@ def check_layout(name, parser, faults):
         faults.append("%s: %d characters of visible text, fewer than %d" % (name, len(text), MIN_TEXT))
     if not parser.pictures and not parser.tables:
         faults.append("%s: no picture <img> or <table>" % name)
+    # The view lays a figure out by the size its tag gives and decodes it only when it is
+    # on the screen; a figure without both is decoded whenever its page is laid out.
+    for src, width, height in parser.figures:
+        path = os.path.join(HERE, unquote(urlsplit(src or "").path))
+        size = png_size(path) if src and path.lower().endswith(".png") and os.path.isfile(path) else None
+        if size and (pixel_width(width), pixel_width(height)) != size:
+            faults.append("%s: <img src=\"%s\"> does not give its size: width=\"%d\" height=\"%d\""
+                          % (name, src, size[0], size[1]))
     for what, width in parser.widths:
         if width > MAX_WIDTH:
             faults.append("%s: %s is wider than the view allows (%d px)" % (name, what, MAX_WIDTH))
