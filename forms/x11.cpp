@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -18,14 +19,6 @@ namespace {
 xcb_connection_t* Connection() {
     auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 template <std::size_t N>
@@ -74,22 +67,51 @@ std::optional<std::uint32_t> TimeOf(const xcb_generic_event_t* event, std::uint8
 std::unique_ptr<ServerSight> ServerSight::Start() {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return nullptr;
+    // Asked for now and taken when first needed, at the first window's expose, long arrived:
+    // the program does not wait on the X server for them as it starts.
     const char* input = "XInputExtension";
-    const xcb_query_extension_cookie_t cookie =
-        xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(input)), input);
-    std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
-        xcb_query_extension_reply(c, cookie, nullptr), &std::free);
-    const std::uint8_t opcode = reply != nullptr && reply->present ? reply->major_opcode : 0;
-    auto sight = std::unique_ptr<ServerSight>(new ServerSight(c, opcode, Atom(c, "_KVELT_SEEN")));
+    const unsigned extension =
+        xcb_query_extension(c, static_cast<std::uint16_t>(std::strlen(input)), input).sequence;
+    const char* poke = "_KVELT_SEEN";
+    const unsigned atom = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(poke)), poke).sequence;
+    xcb_flush(c);
+    auto sight = std::unique_ptr<ServerSight>(new ServerSight(c, extension, atom));
     QCoreApplication::instance()->installNativeEventFilter(sight.get());
     return sight;
 }
 
-ServerSight::ServerSight(void* connection, std::uint8_t inputOpcode, std::uint32_t poke)
-    : connection_(connection), inputOpcode_(inputOpcode), poke_(poke) {}
+ServerSight::ServerSight(void* connection, unsigned extensionRequest, unsigned pokeRequest)
+    : connection_(connection), extensionRequest_(extensionRequest), pokeRequest_(pokeRequest) {}
 
 ServerSight::~ServerSight() {
     if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeNativeEventFilter(this);
+    auto* c = static_cast<xcb_connection_t*>(connection_);
+    if (extensionRequest_) xcb_discard_reply(c, *extensionRequest_);
+    if (pokeRequest_) xcb_discard_reply(c, *pokeRequest_);
+}
+
+std::uint8_t ServerSight::InputOpcode() {
+    if (extensionRequest_) {
+        std::unique_ptr<xcb_query_extension_reply_t, decltype(&std::free)> reply(
+            xcb_query_extension_reply(
+                static_cast<xcb_connection_t*>(connection_),
+                xcb_query_extension_cookie_t{*std::exchange(extensionRequest_, std::nullopt)}, nullptr),
+            &std::free);
+        inputOpcode_ = reply != nullptr && reply->present ? reply->major_opcode : 0;
+    }
+    return inputOpcode_;
+}
+
+std::uint32_t ServerSight::Poke() {
+    if (pokeRequest_) {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(static_cast<xcb_connection_t*>(connection_),
+                                  xcb_intern_atom_cookie_t{*std::exchange(pokeRequest_, std::nullopt)},
+                                  nullptr),
+            &std::free);
+        poke_ = reply != nullptr ? reply->atom : static_cast<std::uint32_t>(XCB_ATOM_NONE);
+    }
+    return poke_;
 }
 
 std::optional<std::uint32_t> ServerSight::SeenAt(const QWindow* window) const {
@@ -115,7 +137,7 @@ bool ServerSight::nativeEventFilter(const QByteArray& type, void* message, qintp
             // Appending nothing to a property of ours changes nothing but brings a PropertyNotify,
             // which carries the server's time.
             auto* c = static_cast<xcb_connection_t*>(connection_);
-            xcb_change_property(c, XCB_PROP_MODE_APPEND, window, poke_, XCB_ATOM_CARDINAL, 32, 0, nullptr);
+            xcb_change_property(c, XCB_PROP_MODE_APPEND, window, Poke(), XCB_ATOM_CARDINAL, 32, 0, nullptr);
             xcb_flush(c);
             return false;
         }
@@ -123,7 +145,7 @@ bool ServerSight::nativeEventFilter(const QByteArray& type, void* message, qintp
             break;
     }
     if (!anyAwaiting_) return false;
-    if (const auto time = TimeOf(event, inputOpcode_)) {
+    if (const auto time = TimeOf(event, InputOpcode())) {
         for (auto& [window, state] : windows_) {
             if (!state.awaiting) continue;
             state.awaiting = false;

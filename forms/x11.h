@@ -31,14 +31,19 @@ public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
-    ServerSight(void* connection, std::uint8_t inputOpcode, std::uint32_t poke);
+    ServerSight(void* connection, unsigned extensionRequest, unsigned pokeRequest);
+    // XInput's opcode and the atom of the property poked, from the answers to requests sent
+    // at start.
+    std::uint8_t InputOpcode();
+    std::uint32_t Poke();
     struct State {
         bool awaiting = false;
         std::optional<std::uint32_t> seen;
     };
     void* connection_;
-    std::uint8_t inputOpcode_;
-    std::uint32_t poke_;
+    std::optional<unsigned> extensionRequest_, pokeRequest_;
+    std::uint8_t inputOpcode_ = 0;
+    std::uint32_t poke_ = 0;
     std::map<std::uint32_t, State> windows_;
     bool anyAwaiting_ = false;
 };
