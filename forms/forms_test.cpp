@@ -417,14 +417,43 @@ TEST(LazyIconTest, GivesEverySizeOfItsFilesWhenAsked) {
         files.push_back((dir / ("icon-" + std::to_string(size) + ".png")).string());
         ASSERT_TRUE(image.save(QString::fromStdString(files.back())));
     }
+    // And raw pixels, as the programs embed them: B, G, R, A bytes.
+    {
+        files.push_back((dir / "icon-32.bgra").string());
+        std::ofstream raw(files.back(), std::ios::binary);
+        for (int i = 0; i < 32 * 32; ++i) raw << '\x28' << '\xa0' << '\x14' << (i == 0 ? '\x80' : '\xff');
+    }
     const QIcon icon = detail::LazyIcon(files);
     EXPECT_FALSE(icon.isNull());
-    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(64, 64)}));
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(64, 64), QSize(32, 32)}));
     const QImage shown = icon.pixmap(QSize(64, 64)).toImage();
     EXPECT_EQ(shown.size(), QSize(64, 64));
     EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(10, 120, 200));
+    const QImage raw = icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(QColor::fromRgba(raw.pixel(5, 5)), QColor(20, 160, 40));
+    EXPECT_EQ(qAlpha(raw.pixel(0, 0)), 0x80);
     EXPECT_TRUE(detail::LazyIcon({}).isNull());
     std::filesystem::remove_all(dir);
+}
+
+// The raw pixels the programs embed for their windows are their packaged icons' pixels.
+TEST(LazyIconTest, TheProgramsRawIconsAreTheirPictures) {
+    ft::TestServices services;
+    Application app(services.Take());
+    for (const char* name : {"ru.kvelt.course", "ru.kvelt.quiz"}) {
+        for (int size : {48, 64, 128}) {
+            const std::string base = std::string(KVELT_ICONS) + "/" + name + "-" + std::to_string(size);
+            SCOPED_TRACE(base);
+            const QImage raw = detail::LazyIcon({base + ".bgra"})
+                                   .pixmap(QSize(size, size))
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage png = QImage(QString::fromStdString(base + ".png"))
+                                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            ASSERT_EQ(raw.size(), QSize(size, size));
+            EXPECT_TRUE(raw == png);
+        }
+    }
 }
 
 TEST_F(FormsTest, MissingPageShowsAnErrorPageNamingTheFile) {

@@ -1,15 +1,38 @@
 #include "forms/lazy_icon.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QStringList>
+#include <cmath>
 
 namespace forms::detail {
 namespace {
 
+// A square image stored as its raw pixels, B, G, R, A bytes with straight alpha (Qt's ARGB32
+// on a little-endian machine): no decoding, one copy. Null if the file is not such an image.
+QImage RawImage(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(bytes.size()) / 4)));
+    if (side == 0 || static_cast<qsizetype>(side) * side * 4 != bytes.size()) return {};
+    QImage image(side, side, QImage::Format_ARGB32);
+    const auto* in = reinterpret_cast<const uchar*>(bytes.constData());
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x, in += 4) line[x] = qRgba(in[2], in[1], in[0], in[3]);
+    }
+    return image;
+}
+
 // QIcon::addFile decodes every file at once; this engine holds the names and hands each
-// question on to a plain icon made from them at the first question.
+// question on to a plain icon made from them at the first question. Files named *.bgra hold
+// raw pixels, which cost no decoding (the X11 window system asks for every size as the first
+// window is made).
 class FilesIconEngine final : public QIconEngine {
 public:
     explicit FilesIconEngine(QStringList files) : files_(std::move(files)) {}
@@ -37,7 +60,12 @@ private:
     const QIcon& Loaded() {
         if (!loaded_) {
             loaded_ = true;
-            for (const QString& file : files_) icon_.addFile(file);
+            for (const QString& file : files_) {
+                if (file.endsWith(QStringLiteral(".bgra")))
+                    icon_.addPixmap(QPixmap::fromImage(RawImage(file)));
+                else
+                    icon_.addFile(file);
+            }
         }
         return icon_;
     }

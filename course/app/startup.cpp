@@ -12,8 +12,8 @@ namespace course {
 
 forms::Identity CourseIdentity() {
     return {"ru.kvelt.course",
-            {":/course/icons/ru.kvelt.course-48.png", ":/course/icons/ru.kvelt.course-64.png",
-             ":/course/icons/ru.kvelt.course-128.png"},
+            {":/course/icons/ru.kvelt.course-48.bgra", ":/course/icons/ru.kvelt.course-64.bgra",
+             ":/course/icons/ru.kvelt.course-128.bgra"},
             // Every window is 900 x 700 at 10, 10.
             {910, 710}};
 }

@@ -9,8 +9,8 @@ namespace quiz {
 
 forms::Identity QuizIdentity() {
     return {"ru.kvelt.quiz",
-            {":/quiz/icons/ru.kvelt.quiz-48.png", ":/quiz/icons/ru.kvelt.quiz-64.png",
-             ":/quiz/icons/ru.kvelt.quiz-128.png"},
+            {":/quiz/icons/ru.kvelt.quiz-48.bgra", ":/quiz/icons/ru.kvelt.quiz-64.bgra",
+             ":/quiz/icons/ru.kvelt.quiz-128.bgra"},
             // The main window, 550 x 448 at 405, 259, and the registration window 10, 10 from it,
             // where the questions and the result follow.
             {965, 717}};
