@@ -98,10 +98,12 @@ public:
         QWidget& from = *windows_[static_cast<std::size_t>(shown_)];
         QWidget& to = *windows_[static_cast<std::size_t>(++shown_)];
         bench::Read();
-        // The program's window, shown by the answer just timed, is placed by now.
+        // The program's window, shown by the answer just timed, is placed by now. The copy's
+        // client area goes where the program's is (a move of the frame would have Qt ask the
+        // window manager for the frame as the copy shows).
         if (const QWidget* program = bench::LastShown();
-            program != nullptr && program->isVisible() && to.pos() != program->pos()) {
-            to.move(program->pos());
+            program != nullptr && program->isVisible() && to.geometry() != program->geometry()) {
+            to.setGeometry(program->geometry());
             bench::Read();
         }
         const auto start = bench::Clock::now();

@@ -57,8 +57,10 @@ inline void Read() {
     });
     tick.start(1);
     loop.exec();
-    // And one idle moment more, past the paint that the expose brought.
-    QTimer::singleShot(2, &loop, &QEventLoop::quit);
+    // And idle a while more, past the paint that the expose brought and the window manager's
+    // own work for the window hidden with it, which would otherwise stall the next step's
+    // round trips to the X server, whichever side's step that is.
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
     loop.exec();
     Drain();
 }

@@ -195,7 +195,7 @@ void Application::Idle() {
     if (ahead_ == nullptr || unpainted_ != nullptr) return;
     Form& next = *std::exchange(ahead_, nullptr);
     if (terminated_ || next.Visible()) return;
-    next.Prepare();
+    next.MakeReady();
 }
 
 void Application::PrepareAhead(Form& next) {

@@ -137,7 +137,7 @@ void Form::Show() {
     app_.Activated(*this);
 }
 
-void Form::Prepare() {
+void Form::MakeReady() {
     Create();
     for (const auto& c : controls_) c->Realize();
     widget_->ensurePolished();

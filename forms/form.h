@@ -121,7 +121,7 @@ private:
     QWidget* ParentFor(Control* parent) const;
     void Keep(std::unique_ptr<Control> control);
     // Builds the window and makes its native window, hidden (Application::PrepareAhead).
-    void Prepare();
+    void MakeReady();
     void ApplyFlags();
     void ApplyFunctions();
     bool Minimizable() const;
