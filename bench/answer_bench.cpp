@@ -50,8 +50,8 @@ std::vector<forms::Form*> VisibleForms(const forms::Application& app) {
     return shown;
 }
 
-// Clicks and paints what the click newly showed. Not inlined, so that a profiler can
-// collect it alone (valgrind --toggle-collect='*TimedClick*').
+// Clicks, and waits until what the click newly showed is painted on the screen. Not inlined,
+// so that a profiler can collect it alone (valgrind --toggle-collect='*TimedClick*').
 template <class ClickFn>
 [[gnu::noinline]] double TimedClick(const forms::Application& app, ClickFn click) {
     const std::vector<forms::Form*> before = VisibleForms(app);
@@ -59,7 +59,10 @@ template <class ClickFn>
     const auto start = bench::Clock::now();
     click();
     for (forms::Form* f : VisibleForms(app))
-        if (std::find(before.begin(), before.end(), f) == before.end()) bench::Paint(*f->Widget());
+        if (std::find(before.begin(), before.end(), f) == before.end()) {
+            bench::Paint(*f->Widget());
+            bench::UntilOnScreen(*f->Widget());
+        }
     return Since(start);
 }
 
@@ -110,6 +113,7 @@ public:
         from.hide();
         to.show();
         bench::Paint(to);
+        bench::UntilOnScreen(to);
         return Since(start);
     }
 

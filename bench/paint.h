@@ -30,6 +30,21 @@ inline void Paint(QWidget& window) {
     QCoreApplication::processEvents();
 }
 
+// Waits until the window is on the screen: mapped (by the window manager, where there is
+// one), exposed and painted, as a student sees it. Under X a window paints only at its
+// expose, which comes after the window manager has taken it: a step timed to the return of
+// show() ends before the work it caused.
+inline void UntilOnScreen(QWidget& window) {
+    using namespace std::chrono_literals;
+    const auto until = std::chrono::steady_clock::now() + 300ms;
+    QTimer wake;  // so that the wait ends at the limit with no event coming
+    wake.start(1);
+    while (window.isVisible() && (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) &&
+           std::chrono::steady_clock::now() < until)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
 // Handles what earlier work left queued, so that a timed step does not pay for it.
 inline void Drain() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
