@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -58,6 +59,12 @@ using Clock = std::chrono::steady_clock;
 // leaves for idle time runs, instead of landing in the next timed step, which may be the other
 // side's.
 inline void Read() {
+    // Without a window server (offscreen) a window is painted as it shows and nothing of a step
+    // comes later: what was queued is handled, as before every step.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        Drain();
+        return;
+    }
     using namespace std::chrono_literals;
     const auto until = Clock::now() + 300ms;
     auto exposed = [] {
