@@ -12,4 +12,7 @@ namespace records {
 std::optional<std::string> ToCp1251(const std::string& utf8);
 std::string FromCp1251(const std::string& bytes);
 
+// Appends the UTF-8 bytes of one code point.
+void AppendUtf8(char32_t c, std::string& out);
+
 }  // namespace records

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "course/tests/bank.h"
+#include "records/cp1251.h"
 
 #ifndef KVELT_PAGES
 #error "KVELT_PAGES must name the folder of the theory pages"
@@ -36,24 +37,6 @@ const Bank kBanks[] = {
     {"Section1", Section1Bank, 1}, {"Section2", Section2Bank, 2}, {"Section3", Section3Bank, 3},
     {"Section4", Section4Bank, 4}, {"Final", FinalBank, 0},
 };
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // The character an entity body ("amp", "#171", "#xAB") stands for; false if unknown.
 bool DecodeEntity(std::string_view name, std::string& out) {
@@ -74,12 +57,12 @@ bool DecodeEntity(std::string_view name, std::string& out) {
             return false;
         }
         if (used != digits.size() || c == 0 || c > 0x10FFFF) return false;
-        AppendUtf8(out, c == 0xA0 ? 0x20 : static_cast<std::uint32_t>(c));
+        records::AppendUtf8(c == 0xA0 ? 0x20 : static_cast<std::uint32_t>(c), out);
         return true;
     }
     const auto it = named.find(name);
     if (it == named.end()) return false;
-    AppendUtf8(out, it->second);
+    records::AppendUtf8(it->second, out);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+#include "records/cp1251.h"
+
 namespace quiz {
 namespace {
 
@@ -24,24 +26,6 @@ std::string Collapsed(const std::string& s) {
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Text with XML's five entities and character references decoded; false on any other '&'.
@@ -65,7 +49,7 @@ bool Decoded(std::string_view s, std::string& out) {
             const char* last = name.data() + name.size();
             const auto [end, ec] = std::from_chars(first, last, c, hex ? 16 : 10);
             if (ec != std::errc() || end != last || first == last || c == 0 || c > 0x10FFFF) return false;
-            AppendUtf8(out, c);
+            records::AppendUtf8(c, out);
         } else {
             return false;
         }
