@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "course/results/reader.h"
+#include "course/results/test_attempts.h"
 
 namespace course {
 namespace {
@@ -31,12 +32,8 @@ records::Attempt Attempt(const std::string& surname, const std::string& group, c
     a.login = "u" + std::to_string(std::hash<std::string>{}(surname) % 100000);
     a.test = test;
     a.right = right;
-    a.total = test == "Итоговый тест" ? 15 : test == "Тест OSI" ? 30 : 5;
-    a.grade = test == "Тест OSI" ? std::to_string(right >= 27   ? 5
-                                                  : right >= 22 ? 4
-                                                  : right >= 16 ? 3
-                                                                : 2)
-                                 : "";
+    a.total = testing::QuestionsOf(test);
+    a.grade = testing::GradeOf(test, right);
     a.date = date;
     a.time = "10:00:00";
     a.duration = duration;

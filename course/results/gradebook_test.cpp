@@ -5,6 +5,7 @@
 
 #include "course/results/collation.h"
 #include "course/results/reader.h"
+#include "course/results/test_attempts.h"
 #include "records/cp1251.h"
 
 namespace course {
@@ -18,12 +19,8 @@ records::Attempt Try(const std::string& surname, const std::string& test, int ri
     a.login = login.empty() ? "u_" + std::to_string(surname.size()) : login;
     a.test = test;
     a.right = right;
-    a.total = test == "Итоговый тест" ? 15 : test == "Тест OSI" ? 30 : 5;
-    a.grade = test == "Тест OSI" ? std::to_string(right >= 27   ? 5
-                                                  : right >= 22 ? 4
-                                                  : right >= 16 ? 3
-                                                                : 2)
-                                 : "";
+    a.total = testing::QuestionsOf(test);
+    a.grade = testing::GradeOf(test, right);
     a.date = date;
     a.time = time;
     a.duration = right * 60;
