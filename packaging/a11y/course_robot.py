@@ -257,13 +257,9 @@ class Student:
 
     # --- whole tests -----------------------------------------------------------
 
-    def run_test(self, test, storm_on=(), second_enter=None):
-        """Answers the five (or fifteen) pages right; back on the main menu, checks the result.
-        With `second_enter`, the last page is answered by Enter and Enter is pressed once more
-        that many seconds later, as a student's double press: it must change no result."""
-        name = SECTIONS[test - 1] if test else FINAL
-        count = 5 if test else 15
-        asks = self.asks_again(test, name)
+    def open_test(self, test, name):
+        """Opens a section's test through its theory window, or the final test from the menu;
+        the time the test began (for a section, the press that leaves the theory)."""
         start = time.monotonic()
         if test:
             self.c.press(self.menu, name)
@@ -272,6 +268,16 @@ class Student:
             self.c.press(theory, "Перейти к тесту")
         else:
             self.c.press(self.menu, name)
+        return start
+
+    def run_test(self, test, storm_on=(), second_enter=None):
+        """Answers the five (or fifteen) pages right; back on the main menu, checks the result.
+        With `second_enter`, the last page is answered by Enter and Enter is pressed once more
+        that many seconds later, as a student's double press: it must change no result."""
+        name = SECTIONS[test - 1] if test else FINAL
+        count = 5 if test else 15
+        asks = self.asks_again(test, name)
+        start = self.open_test(test, name)
         self.again_if_asked(asks)
         first_shown = last_press = None
         for number in range(1, count + 1):
@@ -460,14 +466,7 @@ class Student:
         a press after a change of window waits only until the X server shows the next one.
         Every press must count: the test ends with every answer right."""
         name = SECTIONS[test - 1] if test else FINAL
-        start = time.monotonic()
-        if test:
-            self.c.press(self.menu, name)
-            theory = self.c.window_with_button("Перейти к тесту", f"the theory window of {name!r}")
-            start = time.monotonic()
-            self.c.press(theory, "Перейти к тесту")
-        else:
-            self.c.press(self.menu, name)
+        start = self.open_test(test, name)
         window = self.page(test, 1, name)
         first_shown = time.monotonic()
         first = self.row_of(test, 1, window)
