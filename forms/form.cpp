@@ -42,6 +42,7 @@ bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
     // Qt's own show comes with the native window made and not yet mapped.
     if (event->type() == QEvent::Show && !event->spontaneous()) form_.ApplyFunctions();
+    if (event->type() == QEvent::Show && !event->spontaneous()) givenBack_ = {};
     if (event->type() == QEvent::Paint) form_.App().Painted(form_);
     return QWidget::event(event);
 }
@@ -126,6 +127,7 @@ void Form::Show() {
             c->Realize();
         }
         Place();
+        detail::BringBackPages(*widget_);
         widget_->show();
         TieToMain();
         app_.Shown(*this);
@@ -252,7 +254,15 @@ void Form::Place() {
     const auto [left, top] = Corner();
     if (frame_.known) {
         // The outer corner less the frame is where the client area goes.
-        widget_->setGeometry(QRect(QPoint(left + frame_.left, top + frame_.top), widget_->size()));
+        const QRect client(QPoint(left + frame_.left, top + frame_.top), widget_->size());
+        widget_->setGeometry(client);
+        // Hidden, Qt's native window may still stand where the window manager put it back
+        // when it took the frame away (at the frame's corner), while the widget, unmoved,
+        // ignores the same geometry: the window would jump at the next map, costing a move
+        // and a round trip for the frame. Set where the widget stands, it stays there.
+        if (QWindow* window = widget_->windowHandle();
+            window != nullptr && !widget_->isVisible() && window->geometry() != client)
+            window->setGeometry(client);
     } else {
         // Shown for the first time: Qt asks the window manager to put the frame there.
         widget_->move(left, top);

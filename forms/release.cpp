@@ -1,10 +1,15 @@
 #include "forms/release.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <QBackingStore>
+#include <QImage>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QWidget>
+#include <cstdint>
 
 #include "forms/controls.h"
 #include "forms/form_widget.h"
@@ -22,9 +27,35 @@ bool HasShownWindowAbove(const QWidget& window) {
     return false;
 }
 
-// What a released window's buffer keeps: nothing. (A buffer of one pixel would still be a
-// shared-memory segment of the X server's, made and given back with a round trip each.)
+// MADV_POPULATE_WRITE, which glibc's headers name only from 2.35 on.
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
+
+// What a released window's buffer keeps: nothing.
 constexpr QSize kReleased(0, 0);
+
+// Under X11 Qt draws a window into a shared-memory segment attached to the X server. Given
+// back by resizing, the segment is detached, and made and attached again at the next show:
+// a round trip each, which waits while the window manager maps the next window. Its pages
+// are given back instead (a hole punched in the segment: nothing resident, for the program
+// or the server), and the segment stays attached; the pages come back, zeroed, as the next
+// show repaints the whole window. False where the buffer is not shared memory (offscreen,
+// a remote display): those are resized to nothing.
+FormWidget::Pages GiveBackPages(QBackingStore& store) {
+    QPaintDevice* device = store.paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return {};
+    const auto* image = static_cast<const QImage*>(device);
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + static_cast<std::uintptr_t>(image->sizeInBytes())) & ~(page - 1);
+    // A private mapping (the heap) refuses: its pages cannot be punched out.
+    if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) != 0) return {};
+    return {reinterpret_cast<void*>(begin), end - begin};
+}
 
 }  // namespace
 
@@ -32,14 +63,31 @@ constexpr QSize kReleased(0, 0);
 // is a few hundred bytes here and lives in the X server; making it again on every show
 // (QWidget::destroy) would cost a new window, its properties and its mapping by the window
 // manager, 2 to 3 ms of X round trips per answer under openbox, where a hidden window that
-// keeps it is mapped again as it was, frame and place included. So the buffer shrinks to
-// nothing; Qt's repaint manager, finding it smaller than the window at the next show, makes it
-// whole again and repaints every widget into it.
+// keeps it is mapped again as it was, frame and place included. So only the buffer goes: its
+// pages where it is shared memory, else the buffer itself, shrunk to nothing (Qt's repaint
+// manager, finding it smaller than the window at the next show, makes it whole again). Every
+// show repaints every widget of the window.
 void ReleaseNative(FormWidget& window) {
     if (!window.isWindow() || window.isVisible() || HasShownWindowAbove(window)) return;
     QBackingStore* store = window.backingStore();
-    if (store == nullptr || store->size() == kReleased) return;
-    store->resize(kReleased);
+    if (store == nullptr || store->size() == kReleased || window.GivenBack().length != 0) return;
+    const FormWidget::Pages pages = GiveBackPages(*store);
+    if (pages.length != 0)
+        window.SetGivenBack(pages);
+    else
+        store->resize(kReleased);
+}
+
+void BringBackPages(FormWidget& window) {
+    const FormWidget::Pages pages = window.GivenBack();
+    window.SetGivenBack({});
+    if (pages.length == 0) return;
+    // Faulting a page in costs microseconds (4 us on a virtual machine here: 2.3 ms for a course
+    // window), spent otherwise as the window is first painted, after the map. Asked for now, on
+    // a thread of the pool, it is done while this thread waits for the X server and the window
+    // manager. Populating changes no byte: the painting may begin alongside. (Before Linux
+    // 5.14 the request is refused and the paint faults the pages in, as before.)
+    QThreadPool::globalInstance()->start([pages] { madvise(pages.begin, pages.length, kPopulateWrite); });
 }
 
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls) {
@@ -72,7 +120,9 @@ void KeepMemoryFlat() {
 
 bool HoldsBuffer(const QWidget& window) {
     const QBackingStore* store = window.backingStore();
-    return store != nullptr && store->size() != kReleased;
+    const auto* form = dynamic_cast<const FormWidget*>(&window);
+    return store != nullptr && store->size() != kReleased &&
+           (form == nullptr || form->GivenBack().length == 0);
 }
 
 }  // namespace forms::detail

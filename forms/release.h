@@ -21,6 +21,10 @@ namespace forms::detail {
 // Nothing happens while the window, or a box standing over it, is still shown.
 void ReleaseNative(FormWidget& window);
 
+// Called as a window is about to be shown: the pages its buffer gave back are faulted in again
+// on another thread while this one waits for the window to be mapped.
+void BringBackPages(FormWidget& window);
+
 // What a window does once hidden: its controls let go of what they can make again
 // (Control::Release; Form::Show restores them). Its buffer goes a moment later
 // (Application::ReleaseLater, then ReleaseNative).
