@@ -147,6 +147,7 @@ void Form::MakeReady() {
     // type, class, title and hints.
     Place();
     widget_->winId();
+    detail::PrepareBuffer(*widget_);
 }
 
 void Form::Hide() {

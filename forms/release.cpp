@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QBackingStore>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmapCache>
 #include <QThreadPool>
@@ -71,6 +72,20 @@ void ReleaseNative(FormWidget& window) {
     if (!window.isWindow() || window.isVisible() || HasShownWindowAbove(window)) return;
     QBackingStore* store = window.backingStore();
     if (store == nullptr || store->size() == kReleased || window.GivenBack().length != 0) return;
+    const FormWidget::Pages pages = GiveBackPages(*store);
+    if (pages.length != 0)
+        window.SetGivenBack(pages);
+    else
+        store->resize(kReleased);
+}
+
+void PrepareBuffer(FormWidget& window) {
+    if (window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    QBackingStore* store = window.backingStore();
+    if (store == nullptr || store->size() == window.size()) return;
+    store->resize(window.size());
+    // Nothing of a new segment is resident, and punching it out changes nothing; the heap
+    // (no shared memory) refuses, and its buffer would be resident beside the shown window's.
     const FormWidget::Pages pages = GiveBackPages(*store);
     if (pages.length != 0)
         window.SetGivenBack(pages);

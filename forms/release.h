@@ -21,6 +21,11 @@ namespace forms::detail {
 // Nothing happens while the window, or a box standing over it, is still shown.
 void ReleaseNative(FormWidget& window);
 
+// For a window made ready before its first show: where its buffer would be shared memory, the
+// buffer is made now (a segment of the X server's, a round trip), with none of its pages
+// resident; they are faulted in as the window shows (BringBackPages). Elsewhere nothing.
+void PrepareBuffer(FormWidget& window);
+
 // Called as a window is about to be shown: the pages its buffer gave back are faulted in again
 // on another thread while this one waits for the window to be mapped.
 void BringBackPages(FormWidget& window);

@@ -109,5 +109,30 @@ TEST(SharedBuffer, PagesGoBackWhileHiddenAndTheWindowComesBackWhole) {
     EXPECT_TRUE(after == page.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
+TEST(SharedBuffer, AWindowMadeReadyHoldsNoPagesAndShowsWhole) {
+    ft::TestServices services;
+    Application app(services.Take());
+    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb")) << "run on an X server (on_x11.sh)";
+    QApplication::setCursorFlashTime(0);
+    auto& main = app.CreateForm<Form>("Main");
+    auto& next = app.CreateForm<Page>("Next");
+    main.Show();
+    UntilExposed(main, true);
+    const long before = ResidentSharedKib();
+    // As the course makes its next page ready: in the first idle moment after a paint.
+    app.PrepareAhead(next);
+    ft::Idle();
+    auto& widget = static_cast<FormWidget&>(*next.Widget());
+    ASSERT_GT(widget.GivenBack().length, 0u) << "no shared buffer was made ready";
+    EXPECT_LE(ResidentSharedKib(), before + 8) << "a window made ready holds its pages before it shows";
+
+    next.Show();
+    UntilExposed(next, true);
+    EXPECT_TRUE(detail::HoldsBuffer(widget));
+    const QImage shown = OnScreen(widget);
+    EXPECT_TRUE(shown == widget.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << "the window showed pixels of its empty buffer";
+}
+
 }  // namespace
 }  // namespace forms
