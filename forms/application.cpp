@@ -210,6 +210,11 @@ void Application::Painted(Form& form) {
     if (unpainted_ == &form) unpainted_ = nullptr;
 }
 
+void Application::ReleaseHiddenBuffersBefore(Form& shown) {
+    releasing_.erase(std::remove(releasing_.begin(), releasing_.end(), &shown), releasing_.end());
+    ReleaseHiddenBuffers();
+}
+
 void Application::ReleaseHiddenBuffers() {
     for (Form* form : std::exchange(releasing_, {}))
         if (form->Created()) detail::ReleaseNative(static_cast<FormWidget&>(*form->Widget()));

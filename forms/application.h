@@ -68,6 +68,8 @@ public:
 
     // Gives back the drawing buffers of the windows hidden since the last call (see ReleaseLater).
     void ReleaseHiddenBuffers();
+    // As `shown` is about to show: the others hidden since the last release give theirs back.
+    void ReleaseHiddenBuffersBefore(Form& shown);
 
     // The window the student will meet next, if the program knows it: built, with its controls
     // fitted and its native window made (hidden, without a drawing buffer), in the event loop's
@@ -90,10 +92,9 @@ private:
     void Shown(Form& form);
     void Painted(Form& form);
     void Idle();
-    // A hidden window's drawing buffer goes at the next idle moment of the event loop, or
-    // when another window is exposed, whichever comes first: giving it back costs round trips
-    // to the X server, stalled while the window manager handles the windows just hidden and
-    // shown, which the student would otherwise wait for with every answer.
+    // A hidden window's drawing buffer goes when another window is about to show or is
+    // exposed, or at the next idle moment of the event loop, whichever comes first: not while
+    // a box the program shows next may still stand over it.
     void ReleaseLater(Form& form);
     // The frames the window manager announced for our windows (null off X11).
     FrameWatch* Frames() const { return frames_.get(); }

@@ -121,12 +121,16 @@ void Form::Show() {
     Create();
     if (app_.Terminated()) return;
     if (!widget_->isVisible()) {
+        // A window hidden in this same step (an answer hides its page, then shows the next)
+        // gives its buffer back first: its memory is what the window shown now takes.
+        app_.ReleaseHiddenBuffersBefore(*this);
         app_.Guard([&] { FormShow(); });
         for (const auto& c : controls_) {
             c->Restore();
             c->Realize();
         }
         Place();
+        detail::PrepareBuffer(*widget_);
         detail::BringBackPages(*widget_);
         widget_->show();
         TieToMain();

@@ -80,17 +80,21 @@ void ReleaseNative(FormWidget& window) {
 }
 
 void PrepareBuffer(FormWidget& window) {
-    if (window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    // Whether buffers here are shared memory, learnt from the first one made.
+    static bool shared = true;
+    if (!shared || window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     QBackingStore* store = window.backingStore();
     if (store == nullptr || store->size() == window.size()) return;
     store->resize(window.size());
     // Nothing of a new segment is resident, and punching it out changes nothing; the heap
     // (no shared memory) refuses, and its buffer would be resident beside the shown window's.
     const FormWidget::Pages pages = GiveBackPages(*store);
-    if (pages.length != 0)
+    if (pages.length != 0) {
         window.SetGivenBack(pages);
-    else
+    } else {
+        shared = false;
         store->resize(kReleased);
+    }
 }
 
 void BringBackPages(FormWidget& window) {

@@ -21,9 +21,10 @@ namespace forms::detail {
 // Nothing happens while the window, or a box standing over it, is still shown.
 void ReleaseNative(FormWidget& window);
 
-// For a window made ready before its first show: where its buffer would be shared memory, the
-// buffer is made now (a segment of the X server's, a round trip), with none of its pages
-// resident; they are faulted in as the window shows (BringBackPages). Elsewhere nothing.
+// For a window about to be shown or made ready ahead, with no buffer of its size: where its
+// buffer would be shared memory, the buffer is made now (a segment of the X server's, a round
+// trip, before the window manager is busy with the map), with none of its pages resident; they
+// are faulted in as the window shows (BringBackPages). Elsewhere nothing.
 void PrepareBuffer(FormWidget& window);
 
 // Called as a window is about to be shown: the pages its buffer gave back are faulted in again
@@ -31,8 +32,8 @@ void PrepareBuffer(FormWidget& window);
 void BringBackPages(FormWidget& window);
 
 // What a window does once hidden: its controls let go of what they can make again
-// (Control::Release; Form::Show restores them). Its buffer goes a moment later
-// (Application::ReleaseLater, then ReleaseNative).
+// (Control::Release; Form::Show restores them). Its buffer goes a moment later, at the latest
+// as the next window shows (Application::ReleaseLater, then ReleaseNative).
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls);
 
 // Process-wide limits, set once before the first window, that keep a program's memory from
