@@ -404,6 +404,26 @@ TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
     }
 }
 
+// Pixels made at build time are drawn where they lie, shared by every window that shows the
+// picture, and stand for the embedded JPEG of the same name.
+TEST(PictureTest, PreparedPixelsAreDrawnWhereTheyLieAndShared) {
+    ft::TestServices services;
+    Application app(services.Take());
+    // B, G, R, 0xff: a red, a green and a blue pixel over a white, a grey and a black one.
+    alignas(64) static const unsigned char bgrx[] = {30,  20,  220, 255, 40,  200, 20,  255,
+                                                     210, 40,  30,  255, 255, 255, 255, 255,
+                                                     128, 128, 128, 255, 0,   0,   0,   255};
+    const PreparedPixels prepared{3, 2, bgrx};
+    const auto picture = Picture::Embedded(":/forms_test/prepared.jpg", prepared);
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->Pixmap().toImage().constBits(), bgrx);  // not copied
+    EXPECT_EQ(ft::Pixels(*picture), (std::vector<std::uint32_t>{0xffdc141e, 0xff14c828, 0xff1e28d2,
+                                                                0xffffffff, 0xff808080, 0xff000000}));
+    EXPECT_EQ(Picture::Embedded(":/forms_test/prepared.jpg", prepared), picture);
+    EXPECT_EQ(Picture::Embedded(":/forms_test/prepared.jpg"), picture);  // no such resource to decode
+}
+
 // The program's icon is read when first asked for, and then as the files hold it.
 TEST(LazyIconTest, GivesEverySizeOfItsFilesWhenAsked) {
     ft::TestServices services;
