@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <iterator>
 
+#include "forms/control_util.h"
 #include "forms/lazy_icon.h"
 #include "forms/picture.h"
 #include "forms/press_rule.h"
@@ -401,6 +404,24 @@ TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
         EXPECT_NEAR(qGreen(pixel), colour.green(), 4);
         EXPECT_NEAR(qBlue(pixel), colour.blue(), 4);
         EXPECT_EQ(qAlpha(pixel), 255);
+    }
+}
+
+// The faces the windows were drawn for stand for the first of their substitutes that is
+// installed (the set-up installs the first of each); a face of its own is asked for as it is.
+TEST(FaceTest, TakesTheFirstInstalledSubstitute) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"MS Sans Serif", "Liberation Sans"}, {"Arbat", "PT Sans Narrow"}, {"DejaVu Serif", "DejaVu Serif"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(detail::Face(c.face).toStdString(), c.family);
+        EXPECT_EQ(QFontInfo(QFont(detail::Face(c.face))).family().toStdString(),
+                  c.family);  // what Qt draws with
     }
 }
 
