@@ -97,13 +97,17 @@ QString Face(const std::string& name) {
     // Asking Qt for a face that is not installed makes fontconfig sort every installed font
     // for fallbacks, once per face and script: a third of a program's start-up. The first
     // installed substitute is asked for instead; a face of its own is asked for as it is.
+    // Installed means among the families the font database lists: QFontDatabase::hasFamily
+    // would first run the name through fontconfig's whole rule set for its aliases (1 M
+    // instructions a face), which only widens "installed" to faces standing in for it.
     static std::map<std::string, QString> chosen;
     auto [it, added] = chosen.try_emplace(name, QString::fromStdString(name));
     if (!added) return it->second;
     for (const Substitutes& s : kSubstitutes) {
         if (name != s.face) continue;
-        const auto found = std::find_if(s.installed.begin(), s.installed.end(), [](const QString& family) {
-            return QFontDatabase::hasFamily(family);
+        const QStringList families = QFontDatabase::families();
+        const auto found = std::find_if(s.installed.begin(), s.installed.end(), [&](const QString& family) {
+            return families.contains(family, Qt::CaseInsensitive);
         });
         if (found != s.installed.end()) it->second = *found;
     }

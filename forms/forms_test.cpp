@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <iterator>
 
+#include "forms/control_util.h"
 #include "forms/lazy_icon.h"
 #include "forms/picture.h"
 #include "forms/press_rule.h"
@@ -402,6 +405,44 @@ TEST(PictureTest, KeepsEveryColourInItsChannelAndOpaque) {
         EXPECT_NEAR(qBlue(pixel), colour.blue(), 4);
         EXPECT_EQ(qAlpha(pixel), 255);
     }
+}
+
+// The faces the windows were drawn for stand for the first of their substitutes that is
+// installed (the set-up installs the first of each); a face of its own is asked for as it is.
+TEST(FaceTest, TakesTheFirstInstalledSubstitute) {
+    ft::TestServices services;
+    Application app(services.Take());
+    const struct {
+        const char* face;
+        const char* family;
+    } cases[] = {
+        {"MS Sans Serif", "Liberation Sans"}, {"Arbat", "PT Sans Narrow"}, {"DejaVu Serif", "DejaVu Serif"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        EXPECT_EQ(detail::Face(c.face).toStdString(), c.family);
+        EXPECT_EQ(QFontInfo(QFont(detail::Face(c.face))).family().toStdString(),
+                  c.family);  // what Qt draws with
+    }
+}
+
+// Pixels made at build time are drawn where they lie, shared by every window that shows the
+// picture, and stand for the embedded JPEG of the same name.
+TEST(PictureTest, PreparedPixelsAreDrawnWhereTheyLieAndShared) {
+    ft::TestServices services;
+    Application app(services.Take());
+    // B, G, R, 0xff: a red, a green and a blue pixel over a white, a grey and a black one.
+    alignas(64) static const unsigned char bgrx[] = {30,  20,  220, 255, 40,  200, 20,  255,
+                                                     210, 40,  30,  255, 255, 255, 255, 255,
+                                                     128, 128, 128, 255, 0,   0,   0,   255};
+    const PreparedPixels prepared{3, 2, bgrx};
+    const auto picture = Picture::Embedded(":/forms_test/prepared.jpg", prepared);
+    EXPECT_EQ(picture->Width(), 3);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->Pixmap().toImage().constBits(), bgrx);  // not copied
+    EXPECT_EQ(ft::Pixels(*picture), (std::vector<std::uint32_t>{0xffdc141e, 0xff14c828, 0xff1e28d2,
+                                                                0xffffffff, 0xff808080, 0xff000000}));
+    EXPECT_EQ(Picture::Embedded(":/forms_test/prepared.jpg", prepared), picture);
+    EXPECT_EQ(Picture::Embedded(":/forms_test/prepared.jpg"), picture);  // no such resource to decode
 }
 
 // The program's icon is read when first asked for, and then as the files hold it.

@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
+#include <QSysInfo>
 #include <cmath>
+#include <cstring>
 
 namespace forms::detail {
 namespace {
@@ -22,9 +24,13 @@ QImage RawImage(const QString& file) {
     if (side == 0 || static_cast<qsizetype>(side) * side * 4 != bytes.size()) return {};
     QImage image(side, side, QImage::Format_ARGB32);
     const auto* in = reinterpret_cast<const uchar*>(bytes.constData());
-    for (int y = 0; y < side; ++y) {
+    for (int y = 0; y < side; ++y, in += 4 * side) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x, in += 4) line[x] = qRgba(in[2], in[1], in[0], in[3]);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+            std::memcpy(line, in, 4 * static_cast<std::size_t>(side));  // the same bytes
+        else
+            for (int x = 0; x < side; ++x)
+                line[x] = qRgba(in[4 * x + 2], in[4 * x + 1], in[4 * x], in[4 * x + 3]);
     }
     return image;
 }
@@ -61,8 +67,10 @@ private:
         if (!loaded_) {
             loaded_ = true;
             for (const QString& file : files_) {
+                // Kept with straight alpha, as the window system takes icons: X11 would
+                // otherwise have each size premultiplied here and divided back at every window.
                 if (file.endsWith(QStringLiteral(".bgra")))
-                    icon_.addPixmap(QPixmap::fromImage(RawImage(file)));
+                    icon_.addPixmap(QPixmap::fromImage(RawImage(file), Qt::NoFormatConversion));
                 else
                     icon_.addFile(file);
             }

@@ -54,10 +54,31 @@ std::shared_ptr<const Picture> Picture::Decode(std::string_view jpeg) {
         new Picture(std::make_unique<QPixmap>(QPixmap::fromImage(std::move(image)))));
 }
 
-std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {
-    // Many windows show the same picture: one decoded copy serves them all.
+namespace {
+
+// Many windows show the same picture: one decoded copy serves them all.
+std::map<std::string, std::weak_ptr<const Picture>>& Cache() {
     static std::map<std::string, std::weak_ptr<const Picture>> cache;
-    if (auto hit = cache[resource].lock()) return hit;
+    return cache;
+}
+
+}  // namespace
+
+std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource, const PreparedPixels& pixels) {
+    if (detail::SharpVariant(resource) != resource) return Embedded(resource);
+    std::weak_ptr<const Picture>& cached = Cache()[resource];
+    if (auto hit = cached.lock()) return hit;
+    // Wrapped, not copied: the pixmap of the screen's format takes the image as it is.
+    const QImage image(pixels.bgrx, pixels.width, pixels.height, static_cast<qsizetype>(pixels.width) * 4,
+                       QImage::Format_RGB32);
+    std::shared_ptr<const Picture> picture(new Picture(std::make_unique<QPixmap>(QPixmap::fromImage(image))));
+    cached = picture;
+    return picture;
+}
+
+std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {
+    std::weak_ptr<const Picture>& cached = Cache()[resource];
+    if (auto hit = cached.lock()) return hit;
     // On a scaled screen the picture made at twice the size is drawn, where there is one.
     const std::string variant = detail::SharpVariant(resource);
     QFile file(QString::fromStdString(variant));
@@ -65,7 +86,7 @@ std::shared_ptr<const Picture> Picture::Embedded(const std::string& resource) {
     const QByteArray bytes = file.readAll();
     auto picture = Decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (variant != resource) picture->pixmap_->setDevicePixelRatio(2.0);
-    cache[resource] = picture;
+    cached = picture;
     return picture;
 }
 

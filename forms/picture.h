@@ -8,6 +8,15 @@ class QPixmap;
 
 namespace forms {
 
+// A picture's pixels made at build time from its JPEG (kvelt_prepared_picture in
+// forms/CMakeLists.txt) as the screen's pixmaps hold them: B, G, R, 0xff bytes, row after row,
+// in the program's read-only data.
+struct PreparedPixels {
+    int width;
+    int height;
+    const unsigned char* bgrx;
+};
+
 // A decoded JPEG. Pictures loaded by name are decoded once and shared.
 class Picture {
 public:
@@ -20,6 +29,9 @@ public:
     static std::shared_ptr<const Picture> Decode(std::string_view jpeg);
     // A JPEG embedded in the program (":/room/file.jpg"), decoded on first use.
     static std::shared_ptr<const Picture> Embedded(const std::string& resource);
+    // The same picture drawn from the pixels made from it at build time: nothing to decode and
+    // nothing copied. On a scaled screen its variant at twice the size is decoded instead.
+    static std::shared_ptr<const Picture> Embedded(const std::string& resource, const PreparedPixels& pixels);
 
 private:
     explicit Picture(std::unique_ptr<QPixmap> pixmap);

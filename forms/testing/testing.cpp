@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -221,6 +222,17 @@ void ScrollTo(WebView& view, int top) {
 
 int PageHeight(const WebView& view) {
     return static_cast<int>(BrowserOf(view).document()->size().height());
+}
+
+std::vector<std::uint32_t> Pixels(const Picture& picture) {
+    const QImage image = picture.Pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        pixels.insert(pixels.end(), line, line + image.width());
+    }
+    return pixels;
 }
 
 bool Screenshot(const Form& form, const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
+#include "forms/picture.h"
 #include "forms/services.h"
 
 // Drives windows as a student would, with dialogs, clock, random and shell under the test's control.
@@ -131,6 +133,8 @@ int ScrollTop(const WebView& view);
 void ScrollTo(WebView& view, int top);
 // The height of the whole laid-out page, in pixels.
 int PageHeight(const WebView& view);
+// The picture's pixels as 0xAARRGGBB, row after row.
+std::vector<std::uint32_t> Pixels(const Picture& picture);
 // Saves what the window shows as a PNG, for a person to look at; false when it cannot.
 bool Screenshot(const Form& form, const std::string& path);
 

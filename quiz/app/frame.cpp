@@ -5,6 +5,15 @@
 #include "forms/picture.h"
 
 namespace quiz {
+namespace {
+
+std::shared_ptr<const forms::Picture> WindowPicture(const std::string& resource) {
+    if (resource == kTitlePicture) return forms::Picture::Embedded(resource, kTitlePixels);
+    if (resource == kBackground) return forms::Picture::Embedded(resource, kBackgroundPixels);
+    return forms::Picture::Embedded(resource);
+}
+
+}  // namespace
 
 void SetUpQuizWindow(forms::Form& form, forms::BorderStyle border, bool systemMenu,
                      const std::string& picture) {
@@ -15,7 +24,7 @@ void SetUpQuizWindow(forms::Form& form, forms::BorderStyle border, bool systemMe
     form.SetClientSize(534, 409);
     auto& image = form.Add<forms::Image>("Image1");
     image.SetBounds(0, 0, 537, 409);
-    image.SetPicture(forms::Picture::Embedded(picture));
+    image.SetPicture(WindowPicture(picture));
 }
 
 forms::Label& AddLabel(forms::Form& form, const std::string& name, int left, int top,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/picture.h"
 #include "forms/types.h"
 
 namespace forms {
@@ -13,6 +14,10 @@ namespace quiz {
 
 inline constexpr char kBackground[] = ":/quiz/background.jpg";
 inline constexpr char kTitlePicture[] = ":/quiz/title.jpg";
+// Their pixels, made at build time from those JPEGs (quiz/CMakeLists.txt): the main window
+// shows the title at start without decoding it.
+extern const forms::PreparedPixels kBackgroundPixels;
+extern const forms::PreparedPixels kTitlePixels;
 
 // What every quiz window shares: a fixed 534 x 409 client area, the window font
 // and the picture `Image1` filling it from the corner. Call first in FormCreate,
