@@ -106,12 +106,13 @@ TEST_P(Release, AReleasedWindowComesBackWithItsPlaceValuesAndFocus) {
     ASSERT_EQ(before.focus, ft::Get<Edit>(page, "Edit2").Widget());
     ASSERT_EQ(before.left, 300);
 
-    // Hidden as the programs hide a window: another one is shown in its place, and takes the
-    // memory the hidden one gives back as it shows.
+    // Hidden as the programs hide a window: another one is shown in its place. The buffer goes
+    // once the event loop is idle, not in the step that hid the window.
     page.Hide();
-    EXPECT_TRUE(detail::HoldsBuffer(*page.Widget())) << "the buffer went before another window needed it";
     main.Show();
     ft::Settle();
+    EXPECT_TRUE(detail::HoldsBuffer(*page.Widget())) << "the buffer went in the step that hid the window";
+    ft::Idle();
     EXPECT_FALSE(detail::HoldsBuffer(*page.Widget())) << "a hidden window keeps its drawing buffer";
     EXPECT_EQ(page.Left(), 300);
     EXPECT_EQ(ft::Get<Edit>(page, "Edit2").Text(), "кадр");
