@@ -261,13 +261,6 @@ void Form::Place() {
         // The outer corner less the frame is where the client area goes.
         const QRect client(QPoint(left + frame_.left, top + frame_.top), widget_->size());
         widget_->setGeometry(client);
-        // Hidden, Qt's native window may still stand where the window manager put it back
-        // when it took the frame away (at the frame's corner), while the widget, unmoved,
-        // ignores the same geometry: the window would jump at the next map, costing a move
-        // and a round trip for the frame. Set where the widget stands, it stays there.
-        if (QWindow* window = widget_->windowHandle();
-            window != nullptr && !widget_->isVisible() && window->geometry() != client)
-            window->setGeometry(client);
     } else {
         // Shown for the first time: Qt asks the window manager to put the frame there.
         widget_->move(left, top);
