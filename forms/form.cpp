@@ -41,8 +41,10 @@ FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
     // Qt's own show comes with the native window made and not yet mapped.
-    if (event->type() == QEvent::Show && !event->spontaneous()) form_.ApplyFunctions();
-    if (event->type() == QEvent::Show && !event->spontaneous()) givenBack_ = {};
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        form_.ApplyFunctions();
+        givenBack_ = {};  // shown by Qt alone: the paint faults the pages in
+    }
     if (event->type() == QEvent::Paint) form_.App().Painted(form_);
     return QWidget::event(event);
 }
@@ -259,8 +261,7 @@ void Form::Place() {
     const auto [left, top] = Corner();
     if (frame_.known) {
         // The outer corner less the frame is where the client area goes.
-        const QRect client(QPoint(left + frame_.left, top + frame_.top), widget_->size());
-        widget_->setGeometry(client);
+        widget_->setGeometry(QRect(QPoint(left + frame_.left, top + frame_.top), widget_->size()));
     } else {
         // Shown for the first time: Qt asks the window manager to put the frame there.
         widget_->move(left, top);
