@@ -7,6 +7,7 @@
 #include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 
@@ -26,6 +27,9 @@ namespace {
 constexpr int kFrameLeft = 8, kFrameTop = 31, kFrameRight = 8, kFrameBottom = 8;
 constexpr int kFrameWidth = kFrameLeft + kFrameRight;
 constexpr int kFrameHeight = kFrameTop + kFrameBottom;
+// How long a window mapped for the window manager to focus waits for it, in milliseconds:
+// openbox focuses within a few; past a quarter of a second a student would be typing.
+constexpr int kFocusGrace = 250;
 
 // Qt takes a bare QWidget for a pane; a screen reader should meet each window as a
 // window, announced by its caption.
@@ -38,11 +42,17 @@ QAccessibleInterface* WindowAccessible(const QString& /*className*/, QObject* ob
 
 FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 
+FormWidget::~FormWidget() {
+    // The buffer goes with the widget: the pages asked out of it first.
+    detail::AwaitPagesOut(*this);
+}
+
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
     // Qt's own show comes with the native window made and not yet mapped.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
         form_.ApplyFunctions();
+        detail::AwaitPagesOut(*this);
         givenBack_ = {};  // shown by Qt alone: the paint faults the pages in
     }
     if (event->type() == QEvent::Paint) form_.App().Painted(form_);
@@ -122,7 +132,8 @@ QWidget* Form::Widget() const {
 void Form::Show() {
     Create();
     if (app_.Terminated()) return;
-    if (!widget_->isVisible()) {
+    const bool mapping = !widget_->isVisible();
+    if (mapping) {
         // A window hidden in this same step (an answer hides its page, then shows the next)
         // gives its buffer back first: its memory is what the window shown now takes.
         app_.ReleaseHiddenBuffersBefore(*this);
@@ -133,13 +144,26 @@ void Form::Show() {
         }
         Place();
         detail::PrepareBuffer(*widget_);
-        detail::BringBackPages(*widget_);
+        const FormWidget::Pages back = widget_->TakeGivenBack();
         widget_->show();
+        detail::BringBackPages(back);
         TieToMain();
         app_.Shown(*this);
     }
-    widget_->raise();
-    widget_->activateWindow();
+    if (mapping && app_.WindowManagerFocuses(*this)) {
+        // Asked for anyway, the activation would wait for the map and then for the X server,
+        // and have the window manager focus and raise the window a second time (0.1 to 0.2 of
+        // an answer's time under openbox). Should it not focus the window, the program does.
+        QTimer::singleShot(kFocusGrace, widget_, [this] {
+            if (widget_->isVisible() && QGuiApplication::focusWindow() == nullptr) {
+                widget_->raise();
+                widget_->activateWindow();
+            }
+        });
+    } else {
+        widget_->raise();
+        widget_->activateWindow();
+    }
     // Offscreen and under some window managers Qt reports activation late or not at
     // all; the program's own move to a window is its activation.
     app_.Activated(*this);
