@@ -47,7 +47,7 @@ xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
         xcb_intern_atom_reply(c, cookie, nullptr), &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // The client the window manager stacks highest (_NET_CLIENT_LIST_STACKING ends with it).
@@ -56,7 +56,7 @@ xcb_window_t TopClient(xcb_connection_t* c, xcb_window_t root) {
         xcb_get_property(c, 0, root, Atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(c, cookie, nullptr), &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) < 4) return XCB_WINDOW_NONE;
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4) return static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     const int n = xcb_get_property_value_length(reply.get()) / 4;
     return static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))[n - 1];
 }
