@@ -56,7 +56,8 @@ xcb_window_t TopClient(xcb_connection_t* c, xcb_window_t root) {
         xcb_get_property(c, 0, root, Atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1024);
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(c, cookie, nullptr), &std::free);
-    if (!reply || xcb_get_property_value_length(reply.get()) < 4) return static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4)
+        return static_cast<xcb_window_t>(XCB_WINDOW_NONE);
     const int n = xcb_get_property_value_length(reply.get()) / 4;
     return static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()))[n - 1];
 }
