@@ -214,12 +214,6 @@ void Application::Painted(Form& form) {
     if (unpainted_ == &form) unpainted_ = nullptr;
 }
 
-bool Application::WindowManagerFocuses(const Form& shown) const {
-    if (frames_ == nullptr || !shown.Minimizable()) return false;
-    const QWindow* focus = QGuiApplication::focusWindow();
-    return focus != nullptr && !focus->isVisible() && frames_->Framed(focus);
-}
-
 void Application::ReleaseHiddenBuffersBefore(Form& shown) {
     releasing_.erase(std::remove(releasing_.begin(), releasing_.end(), &shown), releasing_.end());
     ReleaseHiddenBuffers();

@@ -98,10 +98,6 @@ private:
     void ReleaseLater(Form& form);
     // The frames the window manager announced for our windows (null off X11).
     FrameWatch* Frames() const { return frames_.get(); }
-    // True where the window manager gives the keyboard to `shown`, a normal window about to be
-    // mapped, by itself: the window that held it was hidden in this same step, and the window
-    // manager had framed it (one that follows the freedesktop.org rules).
-    bool WindowManagerFocuses(const Form& shown) const;
 
     Services services_;
     std::vector<std::unique_ptr<Form>> forms_;

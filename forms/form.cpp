@@ -7,7 +7,6 @@
 #include <QMoveEvent>
 #include <QPalette>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 #include <utility>
 
@@ -27,9 +26,6 @@ namespace {
 constexpr int kFrameLeft = 8, kFrameTop = 31, kFrameRight = 8, kFrameBottom = 8;
 constexpr int kFrameWidth = kFrameLeft + kFrameRight;
 constexpr int kFrameHeight = kFrameTop + kFrameBottom;
-// How long a window mapped for the window manager to focus waits for it, in milliseconds:
-// openbox focuses within a few; past a quarter of a second a student would be typing.
-constexpr int kFocusGrace = 250;
 
 // Qt takes a bare QWidget for a pane; a screen reader should meet each window as a
 // window, announced by its caption.
@@ -150,20 +146,8 @@ void Form::Show() {
         TieToMain();
         app_.Shown(*this);
     }
-    if (mapping && app_.WindowManagerFocuses(*this)) {
-        // Asked for anyway, the activation would wait for the map and then for the X server,
-        // and have the window manager focus and raise the window a second time (0.1 to 0.2 of
-        // an answer's time under openbox). Should it not focus the window, the program does.
-        QTimer::singleShot(kFocusGrace, widget_, [this] {
-            if (widget_->isVisible() && QGuiApplication::focusWindow() == nullptr) {
-                widget_->raise();
-                widget_->activateWindow();
-            }
-        });
-    } else {
-        widget_->raise();
-        widget_->activateWindow();
-    }
+    widget_->raise();
+    widget_->activateWindow();
     // Offscreen and under some window managers Qt reports activation late or not at
     // all; the program's own move to a window is its activation.
     app_.Activated(*this);

@@ -280,10 +280,6 @@ std::optional<FrameWatch::Margins> FrameWatch::Of(const QWindow* window) {
     return Margins{logical(m.left), logical(m.top), logical(m.right), logical(m.bottom)};
 }
 
-bool FrameWatch::Framed(const QWindow* window) const {
-    return windows_.count(static_cast<std::uint32_t>(window->winId())) != 0;
-}
-
 bool FrameWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

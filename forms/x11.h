@@ -84,8 +84,6 @@ public:
 
     // In the program's pixels; none while the window manager has said nothing about this window.
     std::optional<Margins> Of(const QWindow* window);
-    // Whether the window manager ever announced a frame for this window (no round trip).
-    bool Framed(const QWindow* window) const;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 

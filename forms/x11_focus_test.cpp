@@ -1,6 +1,5 @@
-// Under a window manager a window shown as the one holding the keyboard is hidden (an answer's
-// step) gets the keyboard from the window manager; shown while another program has it, the
-// program asks for it. Either way the student finds the new window on top, with the keyboard.
+// A window shown as the one holding the keyboard is hidden (an answer's step), or while another
+// program has the keyboard, comes on top with the keyboard.
 // Run on a real X server with openbox (forms/testing/on_x11.sh).
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
