@@ -128,8 +128,7 @@ QWidget* Form::Widget() const {
 void Form::Show() {
     Create();
     if (app_.Terminated()) return;
-    const bool mapping = !widget_->isVisible();
-    if (mapping) {
+    if (!widget_->isVisible()) {
         // A window hidden in this same step (an answer hides its page, then shows the next)
         // gives its buffer back first: its memory is what the window shown now takes.
         app_.ReleaseHiddenBuffersBefore(*this);

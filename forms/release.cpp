@@ -41,15 +41,17 @@ constexpr int kPopulateWrite = 23;
 // What a released window's buffer keeps: nothing.
 constexpr QSize kReleased(0, 0);
 
-// Runs work on the one thread that handles buffer pages, after what was asked before.
+// The one thread that handles buffer pages, kept for the program's life.
+struct PageWorker : QThreadPool {
+    PageWorker() {
+        setMaxThreadCount(1);
+        setExpiryTimeout(-1);
+    }
+};
+
+// Runs work on the page worker, after what was asked of it before.
 std::shared_future<void> OnPageWorker(std::function<void()> work) {
-    static QThreadPool worker;
-    static const bool once = [] {
-        worker.setMaxThreadCount(1);
-        worker.setExpiryTimeout(-1);
-        return true;
-    }();
-    (void)once;
+    static PageWorker worker;
     auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
     std::shared_future<void> done = task->get_future().share();
     worker.start([task] { (*task)(); });
