@@ -38,17 +38,11 @@ QAccessibleInterface* WindowAccessible(const QString& /*className*/, QObject* ob
 
 FormWidget::FormWidget(Form& form) : QWidget(nullptr), form_(form) {}
 
-FormWidget::~FormWidget() {
-    // The buffer goes with the widget: the pages asked out of it first.
-    detail::AwaitPagesOut(*this);
-}
-
 bool FormWidget::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) form_.App().Activated(form_);
     // Qt's own show comes with the native window made and not yet mapped.
     if (event->type() == QEvent::Show && !event->spontaneous()) {
         form_.ApplyFunctions();
-        detail::AwaitPagesOut(*this);
         givenBack_ = {};  // shown by Qt alone: the paint faults the pages in
     }
     if (event->type() == QEvent::Paint) form_.App().Painted(form_);
@@ -139,9 +133,8 @@ void Form::Show() {
         }
         Place();
         detail::PrepareBuffer(*widget_);
-        const FormWidget::Pages back = widget_->TakeGivenBack();
+        detail::BringBackPages(*widget_);
         widget_->show();
-        detail::BringBackPages(back);
         TieToMain();
         app_.Shown(*this);
     }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 #include <cstddef>
-#include <future>
-#include <utility>
 
 namespace forms {
 
@@ -13,7 +11,6 @@ class Form;
 class FormWidget : public QWidget {
 public:
     explicit FormWidget(Form& form);
-    ~FormWidget() override;
     Form& Owner() const { return form_; }
     // The pages of the drawing buffer that went back to the system while the window was
     // hidden, empty while it holds them (forms/release.cpp).
@@ -23,9 +20,6 @@ public:
     };
     const Pages& GivenBack() const { return givenBack_; }
     void SetGivenBack(Pages pages) { givenBack_ = pages; }
-    Pages TakeGivenBack() { return std::exchange(givenBack_, {}); }
-    // Done once the pages asked back last are out of the buffer (a worker thread does it).
-    std::shared_future<void>& PagesOut() { return pagesOut_; }
 
 protected:
     bool event(QEvent* event) override;
@@ -36,7 +30,6 @@ protected:
 private:
     Form& form_;
     Pages givenBack_;
-    std::shared_future<void> pagesOut_;
 };
 
 }  // namespace forms

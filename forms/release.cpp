@@ -11,9 +11,6 @@
 #include <QThreadPool>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
-#include <future>
-#include <memory>
 
 #include "forms/controls.h"
 #include "forms/form_widget.h"
@@ -41,23 +38,6 @@ constexpr int kPopulateWrite = 23;
 // What a released window's buffer keeps: nothing.
 constexpr QSize kReleased(0, 0);
 
-// The one thread that handles buffer pages, kept for the program's life.
-struct PageWorker : QThreadPool {
-    PageWorker() {
-        setMaxThreadCount(1);
-        setExpiryTimeout(-1);
-    }
-};
-
-// Runs work on the page worker, after what was asked of it before.
-std::shared_future<void> OnPageWorker(std::function<void()> work) {
-    static PageWorker worker;
-    auto task = std::make_shared<std::packaged_task<void()>>(std::move(work));
-    std::shared_future<void> done = task->get_future().share();
-    worker.start([task] { (*task)(); });
-    return done;
-}
-
 // Under X11 Qt draws a window into a shared-memory segment attached to the X server. Given
 // back by resizing, the segment is detached, and made and attached again at the next show:
 // a round trip each, which waits while the window manager maps the next window. Its pages
@@ -65,9 +45,7 @@ std::shared_future<void> OnPageWorker(std::function<void()> work) {
 // or the server), and the segment stays attached; the pages come back, zeroed, as the next
 // show repaints the whole window. False where the buffer is not shared memory (offscreen,
 // a remote display): those are resized to nothing.
-// Only the buffer's first page is punched out here: whether that works tells whether the
-// buffer is shared memory at all.
-FormWidget::Pages PunchFirstPage(QBackingStore& store) {
+FormWidget::Pages GiveBackPages(QBackingStore& store) {
     QPaintDevice* device = store.paintDevice();
     if (device == nullptr || device->devType() != QInternal::Image) return {};
     const auto* image = static_cast<const QImage*>(device);
@@ -76,22 +54,8 @@ FormWidget::Pages PunchFirstPage(QBackingStore& store) {
     const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
     const std::uintptr_t end = (start + static_cast<std::uintptr_t>(image->sizeInBytes())) & ~(page - 1);
     // A private mapping (the heap) refuses: its pages cannot be punched out.
-    if (end <= begin || madvise(reinterpret_cast<void*>(begin), page, MADV_REMOVE) != 0) return {};
+    if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_REMOVE) != 0) return {};
     return {reinterpret_cast<void*>(begin), end - begin};
-}
-
-// Punching 2.3 MB out costs the thread that asks 0.8 ms, and faulting it back in 2 ms: both are
-// asked of one worker thread, in the order asked, so that the program's thread goes on with
-// the step (and the X server is not kept waiting for its requests).
-FormWidget::Pages GiveBackPages(FormWidget& window, QBackingStore& store) {
-    const FormWidget::Pages pages = PunchFirstPage(store);
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    if (pages.length > page) {
-        auto* rest = static_cast<char*>(pages.begin) + page;
-        const std::size_t length = pages.length - page;
-        window.PagesOut() = OnPageWorker([rest, length] { madvise(rest, length, MADV_REMOVE); });
-    }
-    return pages;
 }
 
 }  // namespace
@@ -108,7 +72,7 @@ void ReleaseNative(FormWidget& window) {
     if (!window.isWindow() || window.isVisible() || HasShownWindowAbove(window)) return;
     QBackingStore* store = window.backingStore();
     if (store == nullptr || store->size() == kReleased || window.GivenBack().length != 0) return;
-    const FormWidget::Pages pages = GiveBackPages(window, *store);
+    const FormWidget::Pages pages = GiveBackPages(*store);
     if (pages.length != 0)
         window.SetGivenBack(pages);
     else
@@ -119,13 +83,12 @@ void PrepareBuffer(FormWidget& window) {
     // Whether buffers here are shared memory, learnt from the first one made.
     static bool shared = true;
     if (!shared || window.isVisible() || QGuiApplication::platformName() != QLatin1String("xcb")) return;
-    AwaitPagesOut(window);
     QBackingStore* store = window.backingStore();
     if (store == nullptr || store->size() == window.size()) return;
     store->resize(window.size());
-    // Nothing of a new segment is resident: its first page tells whether it is shared memory.
-    // The heap refuses, and its buffer would be resident beside the shown window's.
-    const FormWidget::Pages pages = PunchFirstPage(*store);
+    // Nothing of a new segment is resident, and punching it out changes nothing; the heap
+    // (no shared memory) refuses, and its buffer would be resident beside the shown window's.
+    const FormWidget::Pages pages = GiveBackPages(*store);
     if (pages.length != 0) {
         window.SetGivenBack(pages);
     } else {
@@ -134,21 +97,16 @@ void PrepareBuffer(FormWidget& window) {
     }
 }
 
-void BringBackPages(FormWidget::Pages pages) {
+void BringBackPages(FormWidget& window) {
+    const FormWidget::Pages pages = window.GivenBack();
+    window.SetGivenBack({});
     if (pages.length == 0) return;
     // Faulting a page in costs microseconds (4 us on a virtual machine here: 2.3 ms for a course
-    // window), spent otherwise as the window is first painted, after the map. Asked for once
-    // the window is shown, on the page worker, it is done while this thread waits for the
-    // window manager to map the window. Populating changes no byte: the painting may begin
-    // alongside. (Before Linux 5.14 the request is refused and the paint faults the pages in.)
-    OnPageWorker([pages] { madvise(pages.begin, pages.length, kPopulateWrite); });
-}
-
-void AwaitPagesOut(FormWidget& window) {
-    std::shared_future<void>& out = window.PagesOut();
-    if (!out.valid()) return;
-    out.wait();
-    out = {};
+    // window), spent otherwise as the window is first painted, after the map. Asked for now, on
+    // a thread of the pool, it is done while this thread waits for the X server and the window
+    // manager. Populating changes no byte: the painting may begin alongside. (Before Linux
+    // 5.14 the request is refused and the paint faults the pages in, as before.)
+    QThreadPool::globalInstance()->start([pages] { madvise(pages.begin, pages.length, kPopulateWrite); });
 }
 
 void ReleaseHidden(FormWidget& window, const std::vector<std::unique_ptr<Control>>& controls) {

@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "forms/form_widget.h"
-
 class QWidget;
 
 namespace forms {
 class Control;
+class FormWidget;
 }  // namespace forms
 
 namespace forms::detail {
@@ -28,14 +27,9 @@ void ReleaseNative(FormWidget& window);
 // are faulted in as the window shows (BringBackPages). Elsewhere nothing.
 void PrepareBuffer(FormWidget& window);
 
-// Called as a window has been shown, with the pages its buffer gave back (taken from it before
-// the show): they are faulted in again on another thread while this one waits for the window
-// to be mapped.
-void BringBackPages(FormWidget::Pages pages);
-
-// Waits until pages the window gave back are out of its buffer (before it is drawn into,
-// resized or destroyed).
-void AwaitPagesOut(FormWidget& window);
+// Called as a window is about to be shown: the pages its buffer gave back are faulted in again
+// on another thread while this one waits for the window to be mapped.
+void BringBackPages(FormWidget& window);
 
 // What a window does once hidden: its controls let go of what they can make again
 // (Control::Release; Form::Show restores them). Its buffer goes a moment later, at the latest

@@ -92,7 +92,6 @@ TEST(SharedBuffer, PagesGoBackWhileHiddenAndTheWindowComesBackWhole) {
     UntilExposed(page, false);
     ft::Idle();
     auto& widget = static_cast<FormWidget&>(*page.Widget());
-    detail::AwaitPagesOut(widget);  // the page worker punches them out
     EXPECT_FALSE(detail::HoldsBuffer(widget));
     ASSERT_GT(widget.GivenBack().length, 0u) << "the buffer here is not shared memory: nothing tested";
     // Four bytes a pixel, all of them gone from what the program holds (less a page at each end).
